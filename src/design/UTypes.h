@@ -16,6 +16,14 @@ namespace moraveen {
 // 0xAARRGGBB. Colours read from files are always opaque.
 using TAlphaColor = std::uint32_t;
 
+// "#RRGGBB" in upper-case hex: the name of a colour that has no name of its own.
+inline std::string ColorHexName(TAlphaColor color) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string name = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) name += digits[(color >> shift) & 0xF];
+  return name;
+}
+
 struct TPoint {
   std::int32_t X = 0;
   std::int32_t Y = 0;
@@ -75,7 +83,7 @@ struct SymbolBitmap {
 struct TColorSymbols {
   TAlphaColor Color = 0;
   char16_t Symbol = u' ';
-  const SymbolBitmap* SymbolBitmap = nullptr;  // borrowed from the active symbol set
+  const ::moraveen::SymbolBitmap* SymbolBitmap = nullptr;  // borrowed from the active symbol set
 };
 
 struct TCharacterInfo {
