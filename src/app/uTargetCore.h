@@ -1,0 +1,80 @@
+#pragma once
+
+// The five conversion settings and their JSON store in the user's application-data folder.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace moraveen {
+
+class TTargetSettings {
+ public:
+  float ThreadThik() const { return FThreadThik; }
+  void SetThreadThik(float value) { FThreadThik = value; }
+  float WidthOfCrosses() const { return FWidthofCrosses; }
+  void SetWidthOfCrosses(float value) { FWidthofCrosses = value; }
+  float HeightOfCrosses() const { return FHeightofCrosses; }
+  void SetHeightOfCrosses(float value) { FHeightofCrosses = value; }
+  bool WriteBackStitches() const { return FWriteBackStitches; }
+  void SetWriteBackStitches(bool value) { FWriteBackStitches = value; }
+  bool StitchLikeCross() const { return FStitchLikeCross; }
+  void SetStitchLikeCross(bool value) { FStitchLikeCross = value; }
+
+  float FThreadThik = 0;
+  float FWidthofCrosses = 0;
+  float FHeightofCrosses = 0;
+  bool FWriteBackStitches = false;
+  bool FStitchLikeCross = false;
+};
+
+// What the store needs from the window: a modal message and a way to end the program.
+class ISettingsHost {
+ public:
+  virtual ~ISettingsHost() = default;
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void CloseMainWindow() = 0;
+};
+
+class TSettingsStore {
+ public:
+  TSettingsStore(ISettingsHost& host, std::filesystem::path appDataFolder);
+
+  // Creates the settings, the folder "Moraveen" and "Config.cfg", then loads or defaults them.
+  // False when the folder or the file could not be created (the host was told and asked to close).
+  bool Start();
+
+  TTargetSettings* TargetSettings() { return FTargetSettings.get(); }
+  const std::filesystem::path& SettingsFileName() const { return FSettingsFileName; }
+
+  void LoadSettings();
+  // Replaces the file in one step; a no-op after Release().
+  void SaveSettings();
+  void SetDefaultSettings();
+  // Creates the file empty. False (after telling the host) when it cannot be created.
+  bool CreateSettingsFile(const std::filesystem::path& fileName);
+  void Release() { FTargetSettings.reset(); }
+
+ private:
+  void Fail(const std::string& what, const std::filesystem::path& path, int code);
+
+  ISettingsHost& FHost;
+  std::filesystem::path FAppDataFolder;
+  std::filesystem::path FSettingsFileName;
+  std::unique_ptr<TTargetSettings> FTargetSettings;
+};
+
+// $XDG_CONFIG_HOME, else $HOME/.config (%APPDATA% on Windows); empty when none is known.
+std::filesystem::path DefaultAppDataFolder();
+
+// The compact JSON document the store writes.
+std::string SettingsToJson(const TTargetSettings& settings);
+
+// Parses a settings document by the store's lenient rules; nullopt when it holds no settings object.
+std::optional<TTargetSettings> SettingsFromText(const std::string& bytes);
+
+// Reads a settings file without touching it; nullopt when it is missing or holds no settings object.
+std::optional<TTargetSettings> ReadSettingsFile(const std::filesystem::path& fileName);
+
+}  // namespace moraveen
