@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/TCharacters.h"
+#include "design/TStitch.h"
+#include "design/UTypes.h"
+#include "design/xkvFile.h"
+
+namespace moraveen {
+
+class IDesignView;
+
+// The preview picture of one open, drawn by the picture layer. The picture lives from
+// CreatePreview to ReleasePreview.
+class IPreviewPictures {
+ public:
+  virtual ~IPreviewPictures() = default;
+  // A picture of width x height pixels, all 0.
+  virtual void CreatePreview(const xkvFile& design) = 0;
+  // Full stitches, doubled to two pixels per cell, back stitches, quarter stitches.
+  virtual void DrawPreview(const xkvFile& design) = 0;
+  // Hands the finished picture to the window's image.
+  virtual void ShowPreview() = 0;
+  virtual void ReleasePreview() = 0;
+};
+
+// The opened design and the road that replaces it: document, file content, colour list.
+class DesignSession {
+ public:
+  // `pictures` may be null (no preview); an empty `glyphs` leaves symbol bitmaps transparent.
+  DesignSession(LibraryFolders folders, IDesignView& view, IPreviewPictures* pictures, GlyphRenderer glyphs);
+  ~DesignSession();
+  DesignSession(const DesignSession&) = delete;
+  DesignSession& operator=(const DesignSession&) = delete;
+
+  // Opens a design chosen by the user. An error ends the open where it arises; what was replaced
+  // before it stays replaced.
+  void OpenDesignFile(const std::string& fileName, const std::string& folder);
+
+  TStitch* CurrentDesign() { return currentDesign_.get(); }
+  const xkvFile* CurrentDesignFile() const { return currentDesignFile_.get(); }
+  const std::vector<TColorSymbols>* ColorSymbolList() const { return colorSymbolList_.get(); }
+
+  // Frees in the shutdown order: CurrentDesign, ColorSymbolList, CurrentDesignFile.
+  void Release();
+
+ private:
+  void LoadDesign(const std::string& fileName);
+
+  LibraryFolders folders_;
+  IDesignView& view_;
+  IPreviewPictures* pictures_;
+  GlyphRenderer glyphs_;
+  std::unique_ptr<TStitch> currentDesign_;
+  std::unique_ptr<std::vector<TColorSymbols>> colorSymbolList_;
+  std::unique_ptr<xkvFile> currentDesignFile_;
+};
+
+// The design's name as the document keeps it: the extension replaced by (or extended with) ".xkv".
+std::string DesignDocumentName(const std::string& fileName);
+
+// The steps of an open, in the order LoadDesign runs them.
+
+// Background, palette name, draw colour, and the colour table keyed by screen colour: the file's
+// colours in colour-number order; of several with one screen colour the first wins, unless it has
+// no symbol and a later one has (that one then takes its place).
+void BuildColorTable(TStitch& design, const xkvFile& file);
+// Appends the colours of the design's palette that the table lacks, in the palette's order; an
+// unknown palette is registered as a copy of the design's own colours.
+void MergePaletteColors(TStitch& design, const xkvFile& file);
+// The active symbol set and its font. Throws Error when neither the design's set nor the default
+// set is in the library.
+void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs);
+
+// Counts full and back stitches per colour and fills the colour list with every colour in use.
+void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList, IDesignView& view);
+void ResetColorCounts(TStitch& design);
+// One per cell whose colour number is a colour of the file, whatever the background.
+void CountFullStitches(TStitch& design, const xkvFile& file);
+// One per back stitch. A colour missing from the table is added at its end, named "#RRGGBB".
+void CountBackStitches(TStitch& design, const xkvFile& file);
+void FillColorList(TStitch& design, std::vector<TColorSymbols>& colorList);
+// Draws the colour's symbol bitmap and appends its row unless the list has one.
+void AddColorSymbol(TStitch& design, std::vector<TColorSymbols>& colorList, TAlphaColor color);
+
+}  // namespace moraveen
