@@ -1,0 +1,48 @@
+#pragma once
+
+// The 48 x 38 one-bit icons of a PEC section: a rounded frame with one pixel per stitch point,
+// the design's bounding box scaled into the frame.
+
+#include <array>
+#include <cstdint>
+
+namespace moraveen {
+
+class Points;
+
+class PecGraphics {
+ public:
+  static constexpr int Width = 48;
+  static constexpr int Height = 38;
+  static constexpr int RowBytes = Width / 8;
+  using Icon = std::array<std::uint8_t, RowBytes * Height>;
+
+  // The box (left, top)-(right, bottom) is centred in an icon of icon_width x icon_height with a
+  // margin of 3 pixels. A box without extent in one direction takes the other direction's scale;
+  // without extent in either it takes scale 1.
+  PecGraphics(double left, double top, double right, double bottom, int icon_width, int icon_height);
+
+  // The pixel column or row of a design coordinate (round half to even); -1 when outside the icon.
+  int getX(double x) const;
+  int getY(double Y) const;
+
+  void draw(const Points& block);
+  // The same for `count` points stored flat as x0, y0, x1, y1, ...
+  void draw(const double* xy, std::int32_t count);
+
+  const Icon& getGraphics() const { return graphics; }
+  void clear() { graphics = getEmpty(); }
+  static Icon getEmpty();
+
+  double Scale() const { return scale; }
+
+ private:
+  void plot(double x, double y);
+
+  Icon graphics;
+  double scale = 1;
+  double transx = 0;
+  double transy = 0;
+};
+
+}  // namespace moraveen

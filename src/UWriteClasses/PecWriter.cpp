@@ -1,0 +1,210 @@
+#include "UWriteClasses/PecWriter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "UWriteClasses/EmbThreadPec.h"
+#include "UWriteClasses/Interfaces.h"
+#include "UWriteClasses/PecGraphics.h"
+#include "UWriteClasses/WriterGeometry.h"
+
+namespace moraveen {
+namespace {
+
+constexpr std::int32_t HeaderSize = 512;
+constexpr std::int32_t HeaderColorRoom = 463;  // header bytes from offset 49 on
+constexpr std::int32_t FieldLimit = 2047;      // a 12-bit displacement holds -2048..2047
+
+// The number of equal-ish pieces a move needs so that no piece exceeds `limit` in either direction.
+std::int64_t PiecesFor(std::int64_t dx, std::int64_t dy, std::int64_t limit) {
+  const auto fits = [limit](std::int64_t d) { return d >= -limit - 1 && d <= limit; };
+  if (fits(dx) && fits(dy)) return 1;
+  const auto need = [limit](std::int64_t d) { return (std::llabs(d) + limit - 1) / limit; };
+  return std::max(need(dx), need(dy));
+}
+
+// Splits a move into pieces of at most `limit` per direction that together reach exactly (dx, dy).
+template <typename WritePiece>
+void SplitMove(std::int64_t dx, std::int64_t dy, std::int64_t limit, WritePiece writePiece) {
+  const std::int64_t n = PiecesFor(dx, dy, limit);
+  std::int64_t doneX = 0;
+  std::int64_t doneY = 0;
+  for (std::int64_t k = 1; k <= n; ++k) {
+    const std::int64_t toX = dx * k / n;
+    const std::int64_t toY = dy * k / n;
+    writePiece(static_cast<std::int32_t>(toX - doneX), static_cast<std::int32_t>(toY - doneY));
+    doneX = toX;
+    doneY = toY;
+  }
+}
+
+}  // namespace
+
+PecWriter::PecWriter() {
+  setDefault("max_jump", FieldLimit);
+  setDefault("max_stitch", FieldLimit);
+  setDefault("full_jump", true);
+  setDefault("round", true);
+}
+
+void PecWriter::Write() {
+  write(std::string_view("#PEC0001"));
+  Write_pec();
+}
+
+PecWriter::ColorLists PecWriter::Write_pec() {
+  pattern->FixColorCount();
+  stream->reserve(stream->size() + HeaderSize + 20 + 2 * static_cast<std::size_t>(pattern->size()) + 4096);
+  ColorLists lists = Write_pec_header();
+  Write_pec_block();
+  writeThumbnails();
+  return lists;
+}
+
+PecWriter::ColorLists PecWriter::Write_pec_header() {
+  // Each distinct thread claims the nearest PEC colour still free, in order of first use; the
+  // thread list then maps every entry to the slot whose claimed thread is nearest.
+  std::vector<std::shared_ptr<EmbThread>> threadSet = EmbThreadPec::getThreadSet();
+  std::vector<std::shared_ptr<EmbThread>> assigned(threadSet.size());
+  for (const auto& thread : pattern->getUniqueThreadList()) {
+    const std::int32_t index = EmbThread::findNearestIndex(thread->color, threadSet);
+    if (index < 0) break;
+    threadSet[static_cast<std::size_t>(index)] = nullptr;
+    assigned[static_cast<std::size_t>(index)] = thread;
+  }
+  ColorLists lists;
+  const auto n = static_cast<std::int32_t>(pattern->ThreadList.size());
+  if (n > 0) lists.indices.push_back(n - 1);
+  for (const auto& thread : pattern->ThreadList) {
+    lists.indices.push_back(EmbThread::findNearestIndex(thread->color, assigned));
+    lists.colors.push_back(thread->color);
+  }
+
+  const std::string label = WriteHelper::leftUtf16(pattern->getMetadata("name", "Untitled"), 8);
+  write(std::string_view("LA:" + WriteHelper::fixedWidth(label, 16) + "\r"));
+  for (int i = 0; i < 12; ++i) writeInt8(0x20);
+  writeInt8(0xFF);
+  writeInt8(0x00);
+  writeInt8(PecGraphics::RowBytes);
+  writeInt8(PecGraphics::Height);
+  if (n > 0) {
+    for (int i = 0; i < 12; ++i) writeInt8(0x20);
+    for (std::int32_t index : lists.indices) writeInt8(index);
+    for (std::int32_t i = n; i < HeaderColorRoom; ++i) writeInt8(0x20);
+  } else {
+    write(std::vector<std::uint8_t>{0x20, 0x20, 0x20, 0x20, 0x64, 0x20, 0x00, 0x20, 0x00, 0x20, 0x20, 0x20, 0xFF});
+    for (std::int32_t i = 0; i < HeaderColorRoom; ++i) writeInt8(0x20);
+  }
+  return lists;
+}
+
+void PecWriter::Write_pec_block() {
+  const std::int32_t B = tell();
+  writeInt16LE(0);
+  const std::int32_t lengthField = tell();
+  space_holder(3);
+  writeInt8(0x31);
+  writeInt8(0xFF);
+  writeInt8(0xF0);
+  const PatternBounds bounds = boundsOf(*pattern);
+  writeInt16LE(ceilInt(bounds.width));
+  writeInt16LE(ceilInt(bounds.height));
+  writeInt16LE(480);
+  writeInt16LE(432);
+  writeInt16BE(0x9000 - ceilInt(bounds.minX));
+  writeInt16BE(0x9000 - ceilInt(bounds.minY));
+  encodeStitches();
+  writeSpaceHolder24LE(tell() - B, lengthField);
+}
+
+void PecWriter::writeStitchMove(std::int32_t dx, std::int32_t dy, bool& jumpPending) {
+  if (jumpPending && dx != 0 && dy != 0) {
+    writeInt16BE(0);
+    jumpPending = false;
+  }
+  if (dx >= -63 && dx <= 62 && dy >= -63 && dy <= 62) {
+    writeInt8(dx & 0x7F);
+    writeInt8(dy & 0x7F);
+  } else {
+    writeInt16BE(encode_long_form(dx));
+    writeInt16BE(encode_long_form(dy));
+  }
+}
+
+void PecWriter::writeJumpMove(std::int32_t dx, std::int32_t dy) {
+  writeInt16BE(flagJump(encode_long_form(dx)));
+  writeInt16BE(flagJump(encode_long_form(dy)));
+}
+
+void PecWriter::encodeStitches() {
+  // Moves longer than a 12-bit field holds are split, never wrapped.
+  const std::int64_t maxStitch = std::clamp(getInt("max_stitch", FieldLimit), 1, FieldLimit);
+  const std::int64_t maxJump = std::clamp(getInt("max_jump", FieldLimit), 1, FieldLimit);
+  const DataPoints& list = pattern->stitches;
+  const double* xy = list.xyData();
+  const std::int32_t* data = list.commandData();
+  const std::int32_t n = list.size();
+  MoveTracker reached;
+  bool jumpPending = false;
+  bool firstColor = true;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t cmd = data[i] & 0xFF;
+    const std::int64_t dx = reached.stepX(xy[2 * i]);
+    const std::int64_t dy = reached.stepY(xy[2 * i + 1]);
+    switch (cmd) {
+      case STITCH:
+        SplitMove(dx, dy, maxStitch, [&](std::int32_t px, std::int32_t py) { writeStitchMove(px, py, jumpPending); });
+        break;
+      case JUMP:
+        jumpPending = true;
+        SplitMove(dx, dy, maxJump, [&](std::int32_t px, std::int32_t py) { writeJumpMove(px, py); });
+        break;
+      case 2:
+      case 3:
+        break;
+      case END:
+        writeInt8(0xFF);
+        return;
+      case COLOR_CHANGE:
+        if (jumpPending) {
+          writeInt16BE(0);
+          jumpPending = false;
+        }
+        writeInt8(0xFE);
+        writeInt8(0xB0);
+        writeInt8(firstColor ? 0x02 : 0x01);
+        firstColor = !firstColor;
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void PecWriter::writeThumbnails() {
+  // One pass over the blocks draws the whole-design icon and the colour-run icons together; the
+  // run icons are kept until the whole-design icon, which comes first, is complete.
+  const DataPoints& list = pattern->stitches;
+  PecGraphics whole(list.getMinX(), list.getMinY(), list.getMaxX(), list.getMaxY(), PecGraphics::Width,
+                    PecGraphics::Height);
+  PecGraphics run = whole;
+  std::vector<std::uint8_t> finishedRuns;
+  TAlphaColor previous = 0;
+  auto blocks = pattern->asStitchBlock()->GetEnumerator();
+  while (blocks->MoveNext()) {
+    const TAlphaColor color = blocks->Current()->getThread()->color;
+    const PointsIndexRange& range = blocks->CurrentRange();
+    if (previous != 0 && previous != color) {
+      finishedRuns.insert(finishedRuns.end(), run.getGraphics().begin(), run.getGraphics().end());
+      run.clear();
+    }
+    whole.draw(range.xyData(), range.size());
+    run.draw(range.xyData(), range.size());
+    previous = color;
+  }
+  write(whole.getGraphics());
+  write(finishedRuns);
+  write(run.getGraphics());
+}
+
+}  // namespace moraveen

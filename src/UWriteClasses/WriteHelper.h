@@ -1,0 +1,77 @@
+#pragma once
+
+// Byte-order writes into an in-memory byte stream, with place holders that are patched once the
+// value they stand for is known.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moraveen {
+
+class WriteHelper {
+ public:
+  WriteHelper() = default;
+  explicit WriteHelper(std::vector<std::uint8_t>& Astream) { SetStream(Astream); }
+  virtual ~WriteHelper() = default;
+
+  // Binds the stream; `position` is not reset, so a helper serves one output only.
+  void SetStream(std::vector<std::uint8_t>& Astream);
+
+  void writeInt8(std::int32_t value) { put(static_cast<std::uint8_t>(value)); }
+  void writeInt16LE(std::int32_t value);
+  void writeInt16BE(std::int32_t value);
+  void writeInt24LE(std::int32_t value);
+  void writeInt24BE(std::int32_t value);
+  void writeInt32LE(std::int32_t value);
+  void writeInt32(std::int32_t value) { writeInt32LE(value); }
+  void writeInt32BE(std::int32_t value);
+  // Any NaN is written as the one quiet NaN 0x7FC00000.
+  void writeISingle32LE(float value);
+
+  void write(std::span<const std::uint8_t> Bytes);
+  // UTF-8, cut to as many bytes as the text has UTF-16 code units, so fixed-width fields never grow.
+  void write(std::string_view str);
+
+  // Reserves `skip` bytes at the current position; they are patched later.
+  void space_holder(std::int32_t skip);
+  void writeSpaceHolder16LE(std::int32_t value, std::int32_t SeekPosition);
+  void writeSpaceHolder24LE(std::int32_t value, std::int32_t SeekPosition);
+  void writeSpaceHolder32LE(std::int32_t value, std::int32_t SeekPosition);
+  void writeSpaceHolder32BE(std::int32_t value, std::int32_t SeekPosition);
+
+  std::int32_t tell() const { return position; }
+
+  // The number of UTF-16 code units of a UTF-8 text: the width `write` gives it.
+  static std::size_t utf16Length(std::string_view str);
+  // The first `units` UTF-16 code units of a UTF-8 text (a character is never split).
+  static std::string leftUtf16(std::string_view str, std::size_t units);
+  // The text cut to `width` UTF-16 code units and padded with spaces to that width ("%-Ns").
+  static std::string fixedWidth(std::string_view str, std::size_t width);
+
+ protected:
+  std::vector<std::uint8_t>* stream = nullptr;
+  std::vector<std::uint8_t>* original = nullptr;
+  std::int32_t position = 0;
+
+ private:
+  void put(std::uint8_t byte) {
+    if (cursor == stream->size()) {
+      stream->push_back(byte);
+    } else {
+      putAt(byte);
+    }
+    ++cursor;
+    ++position;
+  }
+  void putAt(std::uint8_t byte);
+  template <typename Patch>
+  void patchAt(std::int32_t SeekPosition, Patch patch);
+
+  std::size_t cursor = 0;  // offset in the stream of the next byte
+};
+
+}  // namespace moraveen
