@@ -190,6 +190,8 @@ class EmbPattern : public Points {
   class StitchBlockEnumerator {
    public:
     explicit StitchBlockEnumerator(EmbPattern& owner);
+    StitchBlockEnumerator(const StitchBlockEnumerator&) = delete;
+    StitchBlockEnumerator& operator=(const StitchBlockEnumerator&) = delete;
     bool MoveNext();
     std::shared_ptr<StitchBlock> Current();
     // The current block's window, for readers that walk its points without a call per point.
