@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test samples clean
 
 all: build
 
@@ -18,6 +18,9 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+samples: build
+	for d in samples/*.design; do $(BUILD)/samples/make_samples $$d $${d%.design}.xkv; done
 
 clean:
 	rm -rf $(BUILD)
