@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+namespace moraveen {
+
+class TStitch;
+
+// Sets the document's CharactersPath to `folder`, empties its symbol-set library and reads every
+// *.chr file of the folder into it, in file-name order. A missing folder leaves it empty.
+void LoadCharacterSets(TStitch& document, const std::filesystem::path& folder);
+
+// Reads one symbol-set file into the library. A name already taken becomes "Name (1)",
+// "Name (2)", ... Throws Error when the file cannot be read or a code lies outside 0..65535,
+// and ConvertError for a code line that is not an integer.
+void LoadCharacterSetFile(TStitch& document, const std::filesystem::path& file);
+
+}  // namespace moraveen

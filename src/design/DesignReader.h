@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "design/DesignStream.h"
+
+namespace moraveen {
+
+class TStitch;
+class xkvFile;
+
+// The largest design read: 4096 x 4096 cells (the quarter-stitch grid holds four times as many).
+inline constexpr std::int64_t kMaxDesignCells = 4096 * 4096;
+
+// Reads a Velloran design file (*.xkv, *.xkvp; the bytes decide, not the name) into `target`,
+// and the title and comment lines of its text block into `document` (Title replaced, lines
+// appended). Throws Error when the file cannot be read or breaks the model's limits; a file that
+// ends early is read as far as it goes, the rest counting as zero.
+void ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName);
+
+// The same from bytes in memory; `nameForMessages` starts every error message. Nothing of
+// `target` or `document` changes when it throws.
+void ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uint8_t> bytes,
+                    const std::string& nameForMessages);
+
+}  // namespace moraveen

@@ -1,0 +1,24 @@
+#pragma once
+
+// Reading the text files of Velloran's palette and symbol-set folders.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moraveen {
+
+// The lines of an 8-bit code-page text file, decoded to UTF-8. A line ends with CR LF or a lone
+// LF; a last line without an ending still counts. Throws Error when the file cannot be read.
+std::vector<std::string> ReadTextLines(const std::filesystem::path& path);
+
+// An optional sign and decimal digits within the int32 range; nothing else.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+
+// As ParseInt32, but a text that is not such an integer throws ConvertError.
+std::int32_t StrToInt(std::string_view text);
+
+}  // namespace moraveen

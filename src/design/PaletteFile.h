@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+namespace moraveen {
+
+class TStitch;
+
+// Sets the document's PalettesPath to `folder`, empties its palette library and reads every
+// *.ctb file of the folder into it, in file-name order. A missing folder leaves it empty.
+void LoadPalettes(TStitch& document, const std::filesystem::path& folder);
+
+// Reads one palette file and adds its palette to the library unless a palette of the same name
+// is already there. Throws Error when the file cannot be read and ConvertError for a colour
+// number that is not an integer.
+void LoadPaletteFile(TStitch& document, const std::filesystem::path& file);
+
+}  // namespace moraveen
