@@ -1,33 +1,21 @@
 #include "design/pictures/Preview.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "open/OpenFixtures.h"
+
 namespace moraveen {
 namespace {
+
+using test::MakeDesign;
 
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
 constexpr TAlphaColor kRed = 0xFFFF0000;
 constexpr TAlphaColor kGreen = 0xFF00FF00;
 constexpr TAlphaColor kBlue = 0xFF0000FF;
-
-// A design of width x height empty cells with the colours numbered in the given order.
-xkvFile MakeDesign(int width, int height, TAlphaColor bg, std::vector<TAlphaColor> colors) {
-  xkvFile design;
-  design.width = width;
-  design.height = height;
-  design.bg = bg;
-  for (std::size_t i = 0; i < colors.size(); ++i) {
-    TColorInfo info;
-    info.matchColor = colors[i];
-    info.orderID = static_cast<std::int32_t>(i);
-    design.Colors.push_back(info);
-  }
-  design.Pixels = CellGrid(width, height);
-  return design;
-}
 
 TAlphaColor PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y); }
 
