@@ -69,12 +69,14 @@ std::string ToString(const std::vector<Decoded>& list) {
   return out;
 }
 
-std::vector<Decoded> DecodePecStitches(const Bytes& bytes, std::size_t offset, std::size_t* consumed) {
+std::vector<Decoded> DecodePecStitches(const Bytes& bytes, std::size_t offset, std::size_t end,
+                                       std::size_t* consumed) {
   std::vector<Decoded> out;
   std::int64_t x = 0;
   std::int64_t y = 0;
   std::size_t i = offset;
-  while (i < bytes.size()) {
+  end = std::min(end, bytes.size());
+  while (i < end) {
     const std::uint8_t b0 = bytes[i];
     if (b0 == 0xFF) {
       out.push_back({x, y, Cmd::End});
@@ -108,7 +110,7 @@ PecSection DecodePecSection(const Bytes& bytes, std::size_t S, std::size_t icons
   pec.height = U16LE(bytes, B + 10);
   pec.minX = static_cast<std::int16_t>(0x9000 - U16BE(bytes, B + 16));
   pec.minY = static_cast<std::int16_t>(0x9000 - U16BE(bytes, B + 18));
-  pec.stitches = DecodePecStitches(bytes, B + 20, &pec.stitchBytes);
+  pec.stitches = DecodePecStitches(bytes, B + 20, B + static_cast<std::size_t>(pec.blockLength), &pec.stitchBytes);
   if (20 + pec.stitchBytes != static_cast<std::size_t>(pec.blockLength)) {
     throw std::runtime_error("decoder: PEC block length " + std::to_string(pec.blockLength) +
                              " does not match the stitch data");

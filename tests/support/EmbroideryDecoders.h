@@ -41,10 +41,10 @@ struct PecSection {
   std::vector<Icon> icons;          // whole design first, then one per colour run
 };
 
-// Decodes PEC stitch data from `offset`, until the end byte or the end of `bytes`.
+// Decodes PEC stitch data from `offset`, until the end byte or offset `end`.
 // Sets `consumed` to the number of bytes read (end byte included).
 std::vector<Decoded> DecodePecStitches(const std::vector<std::uint8_t>& bytes, std::size_t offset,
-                                       std::size_t* consumed = nullptr);
+                                       std::size_t end, std::size_t* consumed = nullptr);
 // Icons are read from the end of the stitch block up to `iconsEnd` (the end of `bytes` by default).
 PecSection DecodePecSection(const std::vector<std::uint8_t>& bytes, std::size_t sectionStart,
                             std::size_t iconsEnd = SIZE_MAX);

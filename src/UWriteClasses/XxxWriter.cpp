@@ -1,0 +1,122 @@
+#include "UWriteClasses/XxxWriter.h"
+
+#include <algorithm>
+
+#include "UWriteClasses/Interfaces.h"
+#include "UWriteClasses/WriterGeometry.h"
+
+namespace moraveen {
+namespace {
+
+constexpr std::int32_t ShortMoveLimit = 123;
+constexpr std::int32_t ColorTableEntries = 21;
+// Moves are measured from the centre of the 2500 x 4500 unit hoop.
+constexpr double OriginX = 1250;
+constexpr double OriginY = 2250;
+
+void WriteZeros(WriteHelper& out, int count) {
+  for (int i = 0; i < count; ++i) out.writeInt8(0);
+}
+
+}  // namespace
+
+XxxWriter::XxxWriter() {
+  setDefault("max_jump", 124);
+  setDefault("max_stitch", 124);
+  setDefault("full_jump", true);
+  setDefault("round", true);
+}
+
+void XxxWriter::Write() {
+  stream->reserve(stream->size() + 256 + 2 * static_cast<std::size_t>(pattern->size()) + 256);
+  writeHeader();
+  const std::int32_t endField = tell();
+  space_holder(4);
+  encodeStitches();
+  writeSpaceHolder32LE(tell(), endField);
+  writeColorTable();
+}
+
+void XxxWriter::writeHeader() {
+  const DataPoints& list = pattern->stitches;
+  const PatternBounds bounds = boundsOf(*pattern);
+  const std::int32_t last = list.size() - 1;
+  WriteZeros(*this, 23);
+  writeInt32LE(list.size() - 1);
+  WriteZeros(*this, 12);
+  writeInt32LE(pattern->getThreadCount());
+  writeInt16LE(0);
+  writeInt16LE(ceilInt(bounds.width));
+  writeInt16LE(ceilInt(bounds.height));
+  // An empty list has no last point: its fields stay 0.
+  writeInt16LE(last >= 0 ? ceilInt(list.getX(last)) : 0);
+  writeInt16LE(last >= 0 ? ceilInt(list.getY(last)) : 0);
+  writeInt16LE(-ceilInt(bounds.minX));
+  writeInt16LE(ceilInt(bounds.maxY));
+  WriteZeros(*this, 66);
+  writeInt16LE(0);
+  writeInt16LE(0);
+  WriteZeros(*this, 115);
+  writeInt16LE(0x0020);
+  WriteZeros(*this, 8);
+}
+
+void XxxWriter::writeMove(std::int64_t dx, std::int64_t dy) {
+  // The file's y axis points up.
+  if (dx >= -ShortMoveLimit && dx <= ShortMoveLimit && dy >= -ShortMoveLimit && dy <= ShortMoveLimit) {
+    writeInt8(static_cast<std::int32_t>(dx));
+    writeInt8(static_cast<std::int32_t>(-dy));
+  } else {
+    writeInt8(0x7D);
+    writeInt16LE(static_cast<std::int32_t>(dx));
+    writeInt16LE(static_cast<std::int32_t>(-dy));
+  }
+}
+
+void XxxWriter::encodeStitches() {
+  const DataPoints& list = pattern->stitches;
+  const double* xy = list.xyData();
+  const std::int32_t* data = list.commandData();
+  const std::int32_t n = list.size();
+  MoveTracker reached;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t cmd = data[i] & 0xFF;
+    const std::int64_t dx = reached.stepX(xy[2 * i] - OriginX);
+    const std::int64_t dy = reached.stepY(xy[2 * i + 1] - OriginY);
+    switch (cmd) {
+      case STITCH:
+        break;
+      case JUMP:
+        writeInt8(0x7F);
+        writeInt8(0x01);
+        break;
+      case 2:
+        writeInt8(0x7F);
+        writeInt8(0x03);
+        break;
+      case COLOR_CHANGE:
+        writeInt8(0x7F);
+        writeInt8(0x08);
+        break;
+      default:
+        return;
+    }
+    writeMove(dx, dy);
+  }
+}
+
+void XxxWriter::writeColorTable() {
+  for (std::int32_t b : {0x7F, 0x7F, 0x02, 0x14, 0x00, 0x00}) writeInt8(b);
+  for (const auto& thread : pattern->ThreadList) {
+    writeInt8(0);
+    writeInt8(thread->GetRed());
+    writeInt8(thread->GetGreen());
+    writeInt8(thread->GetBlue());
+  }
+  for (std::int32_t i = pattern->getThreadCount(); i < ColorTableEntries; ++i) writeInt32LE(0);
+  writeInt32LE(static_cast<std::int32_t>(0xFFFFFF00u));
+  writeInt8(0x00);
+  writeInt8(0x01);
+}
+
+}  // namespace moraveen

@@ -1,0 +1,27 @@
+#pragma once
+
+// XXX files: a 252-byte header, the stitches as relative moves from the centre of a
+// 250 x 450 mm hoop with escapes for jumps and colour changes, an end marker, a colour table.
+
+#include <cstdint>
+
+#include "UWriteClasses/EmbWriter.h"
+
+namespace moraveen {
+
+class XxxWriter : public EmbWriter {
+ public:
+  XxxWriter();
+  using EmbWriter::Write;
+
+ protected:
+  void Write() override;
+
+ private:
+  void writeHeader();
+  void encodeStitches();
+  void writeMove(std::int64_t dx, std::int64_t dy);
+  void writeColorTable();
+};
+
+}  // namespace moraveen
