@@ -63,6 +63,7 @@ class TSettingsStore {
   std::filesystem::path FAppDataFolder;
   std::filesystem::path FSettingsFileName;
   std::unique_ptr<TTargetSettings> FTargetSettings;
+  bool FFailed = false;  // the host was asked to close the window
 };
 
 // $XDG_CONFIG_HOME, else $HOME/.config (%APPDATA% on Windows); empty when none is known.

@@ -1,0 +1,285 @@
+#include "app/uTargetCore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "design/Error.h"
+#include "design/TextCodec.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace moraveen {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kDefaultSize = 3.0f;
+constexpr float kDefaultThreadThik = 0.3f;
+
+std::string PathText(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The 32-bit value widened to double, 15 significant digits, trailing zeros dropped; independent of
+// the C locale, which a GUI toolkit may have switched to one with a decimal comma.
+std::string FormatNumber(float value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  const auto result = std::to_chars(std::begin(text), std::end(text), static_cast<double>(value),
+                                    std::chars_format::general, 15);
+  return std::string(text, result.ptr);
+}
+
+std::string BoolText(bool value) { return value ? "true" : "false"; }
+
+// Rounds to single precision; values beyond its range become infinite instead of undefined.
+float ToFloat(double value) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+    return value > 0 ? kInfinity : -kInfinity;
+  }
+  return static_cast<float>(value);
+}
+
+// A number written with "." as decimal separator, blanks around it allowed; 0 for anything else.
+float NumberFromString(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return 0;
+  const auto last = text.find_last_not_of(" \t\r\n") + 1;
+  double value = 0;
+  const auto result =
+      std::from_chars(text.data() + first, text.data() + last, value, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != text.data() + last || !std::isfinite(value)) return 0;
+  return ToFloat(value);
+}
+
+float FloatMember(const nlohmann::ordered_json& value) {
+  if (value.is_number()) return ToFloat(value.get<double>());
+  if (value.is_string()) return NumberFromString(value.get<std::string>());
+  return 0;
+}
+
+bool BoolMember(const nlohmann::ordered_json& value) { return value.is_boolean() && value.get<bool>(); }
+
+std::string LowerAscii(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return text;
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto unit = [&](std::size_t i) {
+    const auto a = static_cast<std::uint8_t>(bytes[i]);
+    const auto b = static_cast<std::uint8_t>(bytes[i + 1]);
+    return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+        unit(i + 2) <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+// A byte-order mark selects the encoding; without one the bytes are the 8-bit Windows code page.
+std::string DecodeSettingsText(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+  if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
+  if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+  return DecodeCodePage(bytes);
+}
+
+std::FILE* OpenFile(const fs::path& fileName, bool forWriting) {
+#ifdef _WIN32
+  return _wfopen(fileName.c_str(), forWriting ? L"wb" : L"rb");
+#else
+  return std::fopen(fileName.c_str(), forWriting ? "wb" : "rb");
+#endif
+}
+
+std::optional<std::string> ReadBytes(const fs::path& fileName) {
+  std::FILE* file = OpenFile(fileName, false);
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+// The data must be on disk before the rename makes it the settings file.
+bool SyncToDisk(std::FILE* file) {
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return ::fsync(::fileno(file)) == 0;
+#endif
+}
+
+// Writes the whole text to a temporary file beside the target and renames it over the target, so a
+// failure at any point leaves the old file as it was.
+void ReplaceFile(const fs::path& fileName, const std::string& text) {
+  fs::path temporary = fileName;
+  temporary += ".tmp";
+  const auto fail = [&](int code) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw Error("Can not save the settings to " + PathText(fileName) + ": " + std::strerror(code));
+  };
+  std::FILE* file = OpenFile(temporary, true);
+  if (file == nullptr) fail(errno);
+  errno = 0;
+  int code = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0 ||
+      !SyncToDisk(file)) {
+    code = errno != 0 ? errno : EIO;
+  }
+  if (std::fclose(file) != 0 && code == 0) code = errno != 0 ? errno : EIO;
+  if (code != 0) fail(code);
+  std::error_code renamed;
+  fs::rename(temporary, fileName, renamed);
+  if (renamed) fail(renamed.value());
+}
+
+}  // namespace
+
+std::string SettingsToJson(const TTargetSettings& settings) {
+  return "{\"threadThik\":" + FormatNumber(settings.ThreadThik()) +
+         ",\"widthofCrosses\":" + FormatNumber(settings.WidthOfCrosses()) +
+         ",\"heightofCrosses\":" + FormatNumber(settings.HeightOfCrosses()) +
+         ",\"writeBackStitches\":" + BoolText(settings.WriteBackStitches()) +
+         ",\"stitchLikeCross\":" + BoolText(settings.StitchLikeCross()) + "}";
+}
+
+std::optional<TTargetSettings> SettingsFromText(const std::string& bytes) {
+  const auto document = nlohmann::ordered_json::parse(DecodeSettingsText(bytes), nullptr, false);
+  if (document.is_discarded() || !document.is_object()) return std::nullopt;
+  // Fields start at zero, not at the defaults: a member that is missing stays 0 or false.
+  TTargetSettings settings;
+  for (const auto& [key, value] : document.items()) {
+    const std::string field = LowerAscii(key);
+    if (field == "threadthik") {
+      settings.SetThreadThik(FloatMember(value));
+    } else if (field == "widthofcrosses") {
+      settings.SetWidthOfCrosses(FloatMember(value));
+    } else if (field == "heightofcrosses") {
+      settings.SetHeightOfCrosses(FloatMember(value));
+    } else if (field == "writebackstitches") {
+      settings.SetWriteBackStitches(BoolMember(value));
+    } else if (field == "stitchlikecross") {
+      settings.SetStitchLikeCross(BoolMember(value));
+    }
+  }
+  return settings;
+}
+
+std::optional<TTargetSettings> ReadSettingsFile(const fs::path& fileName) {
+  const auto bytes = ReadBytes(fileName);
+  if (!bytes) return std::nullopt;
+  return SettingsFromText(*bytes);
+}
+
+fs::path DefaultAppDataFolder() {
+#ifdef _WIN32
+  if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData != nullptr && *appData != 0) return appData;
+  return {};
+#else
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0) return config;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
+    return fs::path(home) / ".config";
+  return {};
+#endif
+}
+
+TSettingsStore::TSettingsStore(ISettingsHost& host, fs::path appDataFolder)
+    : FHost(host), FAppDataFolder(std::move(appDataFolder)) {}
+
+bool TSettingsStore::Start() {
+  FTargetSettings = std::make_unique<TTargetSettings>();
+  const fs::path folder = FAppDataFolder / "Moraveen";
+  FSettingsFileName = folder;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    Fail("Can not create folder: \r\n", folder, error.value());
+    return false;
+  }
+  FSettingsFileName = folder / "Config.cfg";
+  if (fs::exists(FSettingsFileName, error)) {
+    LoadSettings();
+    return !FFailed;
+  }
+  if (!CreateSettingsFile(FSettingsFileName)) return false;
+  SetDefaultSettings();
+  return true;
+}
+
+void TSettingsStore::LoadSettings() {
+  FTargetSettings.reset();
+  if (auto loaded = ReadSettingsFile(FSettingsFileName)) {
+    FTargetSettings = std::make_unique<TTargetSettings>(*loaded);
+    return;
+  }
+  // An unreadable or broken file is emptied and the defaults apply, as on a first start.
+  CreateSettingsFile(FSettingsFileName);
+  FTargetSettings = std::make_unique<TTargetSettings>();
+  SetDefaultSettings();
+}
+
+void TSettingsStore::SaveSettings() {
+  if (!FTargetSettings) return;
+  ReplaceFile(FSettingsFileName, SettingsToJson(*FTargetSettings));
+}
+
+void TSettingsStore::SetDefaultSettings() {
+  if (!FTargetSettings) return;
+  FTargetSettings->SetWidthOfCrosses(kDefaultSize);
+  FTargetSettings->SetHeightOfCrosses(kDefaultSize);
+  FTargetSettings->SetThreadThik(kDefaultThreadThik);
+}
+
+bool TSettingsStore::CreateSettingsFile(const fs::path& fileName) {
+  std::FILE* file = OpenFile(fileName, true);
+  if (file == nullptr) {
+    Fail("Can not create File: \r\n", fileName, errno);
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
+
+void TSettingsStore::Fail(const std::string& what, const fs::path& path, int code) {
+  FHost.ShowMessage(what + PathText(path) + "\r\n" + "Error: " + std::to_string(code) + "\r\n" +
+                    " Application will be closed.");
+  FHost.CloseMainWindow();
+  FFailed = true;
+}
+
+}  // namespace moraveen
