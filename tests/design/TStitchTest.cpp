@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/DesignView.h"
+#include "design/Error.h"
+#include "design/LibraryFixture.h"
+#include "design/TStitch.h"
+
+namespace moraveen {
+namespace {
+
+class RecordingView : public IDesignView {
+ public:
+  void SetCaption(const std::string& text) override { caption = text; }
+  void SetPaletteName(const std::string& name) override { paletteName = name; }
+  void SetInfoBarVisible(bool) override {}
+  void SetGridVisible(bool) override {}
+  void SetGridRowCount(int) override {}
+  void SetColorCountLabel(const std::string&) override {}
+  void SetSizeLabels(const std::string&, const std::string&) override {}
+
+  std::optional<std::string> caption, paletteName;
+};
+
+using TStitchTest = test::LibraryFixture;
+
+TEST_F(TStitchTest, ConstructionSetsTheDefaultsAndReadsBothLibraries) {
+  Palette("p.ctb", "###Demo\n;$V1\nBlack,310,0,0,0,3\n");
+  Symbols("s.chr", "Cross\n\nArial\n65\n");
+  const auto document = Load();
+  EXPECT_TRUE(document->comment.empty());
+  EXPECT_EQ(document->BackGroundColor, 0xFFFFFFFFu);
+  EXPECT_EQ(document->drawcolor, 0u);
+  EXPECT_EQ(document->len, 0.006);
+  EXPECT_EQ(document->backlen, 0.003);
+  EXPECT_EQ(document->baseLen, 0.08);
+  EXPECT_EQ(document->defaultCharacters, "Standard Art Symbole");
+  EXPECT_EQ(document->PalettesPath, folders.palettes);
+  EXPECT_EQ(document->CharactersPath, folders.characters);
+  EXPECT_FALSE(document->fileSaved);
+  EXPECT_FALSE(document->FileNameAssigned);
+  EXPECT_EQ(document->filename(), "");
+  EXPECT_EQ(document->Colors, nullptr);
+  EXPECT_EQ(document->chars, nullptr);
+  EXPECT_TRUE(document->ColorPalettes.contains("Demo v1"));
+  EXPECT_TRUE(document->characters.contains("Cross"));
+}
+
+TEST_F(TStitchTest, BadSymbolSetFailsTheConstruction) {
+  Palette("p.ctb", "###Demo\n");
+  Symbols("s.chr", "Cross\n\nArial\nx\n");
+  EXPECT_THROW(Load(), ConvertError);
+}
+
+struct CaptionCase {
+  const char* name;
+  std::string filename, caption;
+};
+
+class CaptionTest : public TStitchTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(CaptionTest, FilenameSetsTheCaption) {
+  RecordingView view;
+  TStitch document(folders, &view);
+  document.SetFilename(GetParam().filename);
+  EXPECT_EQ(document.filename(), GetParam().filename);
+  EXPECT_EQ(view.caption, GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CaptionTest,
+                         ::testing::Values(CaptionCase{"path", R"(C:\Work\rose.xkv)",
+                                                       R"(Moraveen  C:\Work\rose.xkv)"},
+                                           CaptionCase{"empty_keeps_both_blanks", "", "Moraveen  "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TStitchTest, ColorsnameSetsThePaletteLabelOnly) {
+  RecordingView view;
+  TStitch document(folders, &view);
+  document.SetColorsname("DMC");
+  EXPECT_EQ(document.colorsname(), "DMC");
+  EXPECT_EQ(view.paletteName, "DMC");
+  EXPECT_EQ(view.caption, std::nullopt);
+}
+
+TEST_F(TStitchTest, WithoutAViewTheSettersOnlyStore) {
+  TStitch document(folders);
+  document.SetFilename("rose.xkv");
+  document.SetColorsname("DMC");
+  EXPECT_EQ(document.filename(), "rose.xkv");
+  EXPECT_EQ(document.colorsname(), "DMC");
+}
+
+TEST(TRhode, CloneCopiesEverythingButOriginalIntoASeparateList) {
+  TRhode source;
+  source.width = 3;
+  source.height = 4;
+  source.stitches = {{{1, 2}, {3, 4}, 0, 0}, {{5, 6}, {7, 8}, 0, 0}};
+  source.name = "star";
+  source.color = 0xFF112233;
+  source.index = 9;
+  source.original = true;
+
+  const auto copy = source.Clone();
+  EXPECT_EQ(copy->width, 3);
+  EXPECT_EQ(copy->height, 4);
+  EXPECT_EQ(copy->stitches, source.stitches);
+  EXPECT_EQ(copy->name, "star");
+  EXPECT_EQ(copy->color, 0xFF112233u);
+  EXPECT_EQ(copy->index, 9);
+  EXPECT_FALSE(copy->original);
+
+  copy->stitches.clear();
+  EXPECT_EQ(source.stitches.size(), 2u);
+}
+
+TEST(TRhode, CloneOfAnEmptyRhodeHasItsOwnEmptyList) {
+  TRhode source;
+  const auto copy = source.Clone();
+  copy->stitches.push_back({});
+  EXPECT_TRUE(source.stitches.empty());
+}
+
+#ifndef _WIN32
+// Restores one environment variable when the test ends.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultLibraryFolders, LiveInTheWinePrefix) {
+  ScopedEnv prefix("WINEPREFIX", "/srv/wine");
+  const LibraryFolders folders = DefaultLibraryFolders();
+  EXPECT_EQ(folders.palettes, "/srv/wine/drive_c/ProgramData/Brandovia/Velloran 5/Palettes");
+  EXPECT_EQ(folders.characters, "/srv/wine/drive_c/ProgramData/Brandovia/Velloran 5/Characters");
+}
+
+TEST(DefaultLibraryFolders, PrefixDefaultsToDotWineInHome) {
+  ScopedEnv prefix("WINEPREFIX", nullptr);
+  ScopedEnv home("HOME", "/home/ann");
+  EXPECT_EQ(DefaultLibraryFolders().palettes,
+            "/home/ann/.wine/drive_c/ProgramData/Brandovia/Velloran 5/Palettes");
+}
+#endif
+
+}  // namespace
+}  // namespace moraveen
