@@ -1,0 +1,105 @@
+// Opening a large design the way the window does: library folders, reading, preview, colour
+// table, counting and the colour list. 1000 x 1000 cells, 60 colours, back and quarter stitches.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "design/DesignView.h"
+#include "design/OpenDesign.h"
+#include "design/pictures/Preview.h"
+#include "design/pictures/SymbolGlyphs.h"
+#include "support/DesignFileBuilder.h"
+
+namespace {
+
+using moraveen::test::DesignFileBuilder;
+
+constexpr int kSide = 1000;
+constexpr int kColours = 60;
+
+// Glyphs need the font database; the application object lives until the process ends.
+void EnsureGuiApplication() {
+  if (QGuiApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "moraveen_bench";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+}
+
+struct NullView : moraveen::IDesignView {
+  void SetCaption(const std::string&) override {}
+  void SetPaletteName(const std::string&) override {}
+  void SetInfoBarVisible(bool) override {}
+  void SetGridVisible(bool) override {}
+  void SetGridRowCount(int) override {}
+  void SetColorCountLabel(const std::string&) override {}
+  void SetSizeLabels(const std::string&, const std::string&) override {}
+};
+
+// A design file and a library with the default symbol set and the design's palette, on disk.
+struct LargeDesignOnDisk {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / "moraveen-bench-open";
+  moraveen::LibraryFolders folders{root / "Palettes", root / "Characters"};
+  std::filesystem::path design = root / "large.xkvp";
+
+  LargeDesignOnDisk() {
+    std::filesystem::create_directories(folders.palettes);
+    std::filesystem::create_directories(folders.characters);
+
+    std::ofstream symbols(folders.characters / "standard.chr", std::ios::binary);
+    symbols << "Standard Art Symbole\r\nStandard Art Symbole\r\nSans,0,0\r\n";
+    for (int code = 33; code < 33 + kColours; ++code) symbols << code << "\r\n";
+
+    std::ofstream palette(folders.palettes / "bench.ctb", std::ios::binary);
+    palette << "###Bench\r\nx\r\n";
+    for (int i = 0; i < 200; ++i) palette << "Colour " << i << "," << i << "," << i << ",80," << (255 - i) << "," << i % kColours << "\r\n";
+
+    DesignFileBuilder builder;
+    builder.Version(6).PaletteName("Bench").CharsName("Standard Symbole").Size(kSide, kSide);
+    for (int i = 0; i < kColours; ++i) builder.Color("c" + std::to_string(i), std::to_string(i), 0x030507u * static_cast<unsigned>(i + 1), i);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        if ((x + y) % 7 != 0) builder.Cell(x, y, static_cast<std::int16_t>((x * 31 + y * 17) % kColours));
+      }
+    }
+    for (int y = 0; y < 2 * kSide; y += 3) builder.QuarterCell(y, y, static_cast<std::int16_t>(y % kColours));
+    for (int i = 0; i < 2000; ++i) builder.BackStitch(i % 1990, i / 2, i % 1990 + 4, i / 2 + 2, 0x030507u * static_cast<unsigned>(i % kColours + 1));
+    builder.WriteTo(design);
+  }
+  ~LargeDesignOnDisk() { std::filesystem::remove_all(root); }
+};
+
+void OpenLargeDesign(benchmark::State& state) {
+  EnsureGuiApplication();
+  const LargeDesignOnDisk disk;
+  NullView view;
+  moraveen::QtPreviewPictures pictures;
+  moraveen::DesignSession session(disk.folders, view, &pictures, moraveen::QtGlyphRenderer());
+  for (auto _ : state) {
+    session.OpenDesignFile(disk.design.string(), "");
+    benchmark::DoNotOptimize(session.ColorSymbolList()->data());
+  }
+  state.counters["rows"] = static_cast<double>(session.ColorSymbolList()->size());
+}
+BENCHMARK(OpenLargeDesign)->Unit(benchmark::kMillisecond);
+
+void RenderLargePreview(benchmark::State& state) {
+  const LargeDesignOnDisk disk;
+  NullView view;
+  moraveen::DesignSession session(disk.folders, view, nullptr, {});
+  session.OpenDesignFile(disk.design.string(), "");
+  for (auto _ : state) {
+    const QImage preview = moraveen::RenderPreview(*session.CurrentDesignFile());
+    benchmark::DoNotOptimize(preview.constBits());
+  }
+}
+BENCHMARK(RenderLargePreview)->Unit(benchmark::kMillisecond);
+
+}  // namespace
