@@ -3,12 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <QGuiApplication>
 
 #include "design/DesignView.h"
 #include "design/OpenDesign.h"
@@ -59,18 +58,23 @@ struct LargeDesignOnDisk {
 
     std::ofstream palette(folders.palettes / "bench.ctb", std::ios::binary);
     palette << "###Bench\r\nx\r\n";
-    for (int i = 0; i < 200; ++i) palette << "Colour " << i << "," << i << "," << i << ",80," << (255 - i) << "," << i % kColours << "\r\n";
+    for (int i = 0; i < 200; ++i)
+      palette << "Colour" << i << "," << i << "," << i << ",80," << (255 - i) << "," << i % kColours
+              << "\r\n";
 
     DesignFileBuilder builder;
     builder.Version(6).PaletteName("Bench").CharsName("Standard Symbole").Size(kSide, kSide);
-    for (int i = 0; i < kColours; ++i) builder.Color("c" + std::to_string(i), std::to_string(i), 0x030507u * static_cast<unsigned>(i + 1), i);
+    for (int i = 0; i < kColours; ++i)
+      builder.Color("c" + std::to_string(i), std::to_string(i), 0x030507u * static_cast<unsigned>(i + 1), i);
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
         if ((x + y) % 7 != 0) builder.Cell(x, y, static_cast<std::int16_t>((x * 31 + y * 17) % kColours));
       }
     }
     for (int y = 0; y < 2 * kSide; y += 3) builder.QuarterCell(y, y, static_cast<std::int16_t>(y % kColours));
-    for (int i = 0; i < 2000; ++i) builder.BackStitch(i % 1990, i / 2, i % 1990 + 4, i / 2 + 2, 0x030507u * static_cast<unsigned>(i % kColours + 1));
+    for (int i = 0; i < 2000; ++i)
+      builder.BackStitch(i % 1990, i / 2, i % 1990 + 4, i / 2 + 2,
+                         0x030507u * static_cast<unsigned>(i % kColours + 1));
     builder.WriteTo(design);
   }
   ~LargeDesignOnDisk() { std::filesystem::remove_all(root); }

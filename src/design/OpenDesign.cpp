@@ -17,7 +17,8 @@ constexpr TAlphaColor kOpaqueWhite = 0xFFFFFFFF;
 constexpr const char* kArtSymbolFont = "BrandoviaArtSymbols110";
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // Marks (1) or clears (0) a symbol as used; symbols outside the set have no flag.
@@ -135,8 +136,8 @@ void MergePaletteColors(TStitch& design, const xkvFile& file) {
 }
 
 void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs) {
-  const bool standardSet =
-      EqualsIgnoreCase(file.CharsName, "Standard Art Symbole") || EqualsIgnoreCase(file.CharsName, "Standard Symbole");
+  const bool standardSet = EqualsIgnoreCase(file.CharsName, "Standard Art Symbole") ||
+                           EqualsIgnoreCase(file.CharsName, "Standard Symbole");
   auto set = design.characters.find(standardSet ? design.defaultCharacters : file.CharsName);
   if (set == design.characters.end()) set = design.characters.find(design.defaultCharacters);
   if (set == design.characters.end()) {
@@ -152,7 +153,8 @@ void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs)
   design.chars->SetFontName(artSymbolFont ? std::string(kArtSymbolFont) : file.fontname);
 }
 
-void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList, IDesignView& view) {
+void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList,
+                 IDesignView& view) {
   ResetColorCounts(design);
   CountFullStitches(design, file);
   CountBackStitches(design, file);

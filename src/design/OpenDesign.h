@@ -76,7 +76,8 @@ void MergePaletteColors(TStitch& design, const xkvFile& file);
 void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs);
 
 // Counts full and back stitches per colour and fills the colour list with every colour in use.
-void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList, IDesignView& view);
+void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList,
+                 IDesignView& view);
 void ResetColorCounts(TStitch& design);
 // One per cell whose colour number is a colour of the file, whatever the background.
 void CountFullStitches(TStitch& design, const xkvFile& file);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "design/OpenDesign.h"
 #include "open/OpenFixtures.h"
@@ -55,19 +55,18 @@ TEST_P(BuildColorTableTest, OneEntryPerScreenColourInColourNumberOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Open, BuildColorTableTest,
-    testing::Values(
-        BuildCase{"distinct_colours_in_file_order",
-                  {{kBlue, 0, "blue"}, {kRed, 1, "red"}, {kGreen, 2, "green"}},
-                  {{kBlue, "blue", 0}, {kRed, "red", 1}, {kGreen, "green", 2}}},
-        BuildCase{"same_screen_colour_first_wins",
-                  {{kRed, 4, "first"}, {kRed, 5, "second"}},
-                  {{kRed, "first", 4}}},
-        BuildCase{"later_one_with_symbol_replaces_one_without_in_its_place",
-                  {{kRed, -1, "no symbol"}, {kBlue, 0, "blue"}, {kRed, 3, "symbol"}},
-                  {{kRed, "symbol", 3}, {kBlue, "blue", 0}}},
-        BuildCase{"later_one_without_symbol_keeps_the_first",
-                  {{kRed, 2, "symbol"}, {kRed, -1, "no symbol"}},
-                  {{kRed, "symbol", 2}}}),
+    testing::Values(BuildCase{"distinct_colours_in_file_order",
+                              {{kBlue, 0, "blue"}, {kRed, 1, "red"}, {kGreen, 2, "green"}},
+                              {{kBlue, "blue", 0}, {kRed, "red", 1}, {kGreen, "green", 2}}},
+                    BuildCase{"same_screen_colour_first_wins",
+                              {{kRed, 4, "first"}, {kRed, 5, "second"}},
+                              {{kRed, "first", 4}}},
+                    BuildCase{"later_one_with_symbol_replaces_one_without_in_its_place",
+                              {{kRed, -1, "no symbol"}, {kBlue, 0, "blue"}, {kRed, 3, "symbol"}},
+                              {{kRed, "symbol", 3}, {kBlue, "blue", 0}}},
+                    BuildCase{"later_one_without_symbol_keeps_the_first",
+                              {{kRed, 2, "symbol"}, {kRed, -1, "no symbol"}},
+                              {{kRed, "symbol", 2}}}),
     [](const testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
 
 TEST(Open, BuildColorTableTakesBackgroundPaletteNameAndFirstColourAsDrawColour) {
@@ -107,16 +106,17 @@ TEST_P(MergePaletteTest, PaletteColoursFollowTheDesignsOwn) {
   EXPECT_EQ(view.paletteName, file.colorsname);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Open, MergePaletteTest,
-    testing::Values(MergeCase{"palette_in_library_appends_missing_colours_in_line_order",
-                              "Demo",
-                              {{kRed, "design red", 1}, {kBlue, "design blue", 2}, {kGreen, "Green", 7},
-                               {kBlack, "Black", 9}}},
-                    MergeCase{"palette_names_match_with_case",
-                              "demo",
-                              {{kRed, "design red", 1}, {kBlue, "design blue", 2}}}),
-    [](const testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Open, MergePaletteTest,
+                         testing::Values(MergeCase{"palette_in_library_appends_missing_colours_in_line_order",
+                                                   "Demo",
+                                                   {{kRed, "design red", 1},
+                                                    {kBlue, "design blue", 2},
+                                                    {kGreen, "Green", 7},
+                                                    {kBlack, "Black", 9}}},
+                                         MergeCase{"palette_names_match_with_case",
+                                                   "demo",
+                                                   {{kRed, "design red", 1}, {kBlue, "design blue", 2}}}),
+                         [](const testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
 TEST(Open, UnknownPaletteIsRegisteredAsTheDesignsOwnColours) {
   Library library;

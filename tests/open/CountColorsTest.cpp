@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "design/OpenDesign.h"
 #include "open/OpenFixtures.h"
@@ -95,54 +95,53 @@ TEST_P(CountColorsTest, CountsAndRowsFollowTheStitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Open, CountColorsTest,
-    testing::Values(
-        CountCase{"empty_design_counts_nothing",
-                  [](xkvFile&) {},
-                  {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}},
-                  {}},
-        CountCase{"full_stitches_count_one_per_cell",
-                  [](xkvFile& f) {
-                    f.Pixels.set(0, 0, 0);
-                    f.Pixels.set(1, 0, 0);
-                    f.Pixels.set(3, 1, 1);
-                  },
-                  {{kRed, 2, 0}, {kGreen, 1, 0}, {kWhite, 0, 0}},
-                  {{kRed, u'A'}, {kGreen, u'B'}}},
-        CountCase{"colour_equal_to_background_is_counted",
-                  [](xkvFile& f) { f.Pixels.set(2, 1, 2); },
-                  {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 1, 0}},
-                  {{kWhite, u'C'}}},
-        CountCase{"unknown_colour_numbers_never_count",
-                  [](xkvFile& f) {
-                    f.Pixels.set(0, 0, 3);
-                    f.Pixels.set(1, 0, -7);
-                  },
-                  {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}},
-                  {}},
-        CountCase{"quarter_stitch_only_colour_gets_no_row",
-                  [](xkvFile& f) {
-                    f.QuarterStitchesPixels = CellGrid(8, 4);
-                    f.QuarterStitchesPixels.set(5, 2, 1);
-                    f.Pixels.set(0, 0, 0);
-                  },
-                  {{kRed, 1, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}},
-                  {{kRed, u'A'}}},
-        CountCase{"back_stitches_add_one_each_to_both_counts",
-                  [](xkvFile& f) {
-                    f.Pixels.set(0, 0, 0);
-                    f.BackStitches.push_back({{0, 0}, {2, 0}, kRed, 0});
-                    f.BackStitches.push_back({{0, 0}, {0, 2}, kRed, 0});
-                    f.BackStitches.push_back({{2, 2}, {4, 2}, kGreen, 0});
-                  },
-                  {{kRed, 3, 2}, {kGreen, 1, 1}, {kWhite, 0, 0}},
-                  {{kRed, u'A'}, {kGreen, u'B'}}},
-        CountCase{"back_stitch_colour_missing_from_table_is_appended_without_symbol",
-                  [](xkvFile& f) {
-                    f.BackStitches.push_back({{0, 0}, {2, 0}, kBlue, 0});
-                    f.BackStitches.push_back({{2, 0}, {4, 0}, kBlue, 0});
-                  },
-                  {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}, {kBlue, 2, 2}},
-                  {{kBlue, u' '}}}),
+    testing::Values(CountCase{"empty_design_counts_nothing",
+                              [](xkvFile&) {},
+                              {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}},
+                              {}},
+                    CountCase{"full_stitches_count_one_per_cell",
+                              [](xkvFile& f) {
+                                f.Pixels.set(0, 0, 0);
+                                f.Pixels.set(1, 0, 0);
+                                f.Pixels.set(3, 1, 1);
+                              },
+                              {{kRed, 2, 0}, {kGreen, 1, 0}, {kWhite, 0, 0}},
+                              {{kRed, u'A'}, {kGreen, u'B'}}},
+                    CountCase{"colour_equal_to_background_is_counted",
+                              [](xkvFile& f) { f.Pixels.set(2, 1, 2); },
+                              {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 1, 0}},
+                              {{kWhite, u'C'}}},
+                    CountCase{"unknown_colour_numbers_never_count",
+                              [](xkvFile& f) {
+                                f.Pixels.set(0, 0, 3);
+                                f.Pixels.set(1, 0, -7);
+                              },
+                              {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}},
+                              {}},
+                    CountCase{"quarter_stitch_only_colour_gets_no_row",
+                              [](xkvFile& f) {
+                                f.QuarterStitchesPixels = CellGrid(8, 4);
+                                f.QuarterStitchesPixels.set(5, 2, 1);
+                                f.Pixels.set(0, 0, 0);
+                              },
+                              {{kRed, 1, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}},
+                              {{kRed, u'A'}}},
+                    CountCase{"back_stitches_add_one_each_to_both_counts",
+                              [](xkvFile& f) {
+                                f.Pixels.set(0, 0, 0);
+                                f.BackStitches.push_back({{0, 0}, {2, 0}, kRed, 0});
+                                f.BackStitches.push_back({{0, 0}, {0, 2}, kRed, 0});
+                                f.BackStitches.push_back({{2, 2}, {4, 2}, kGreen, 0});
+                              },
+                              {{kRed, 3, 2}, {kGreen, 1, 1}, {kWhite, 0, 0}},
+                              {{kRed, u'A'}, {kGreen, u'B'}}},
+                    CountCase{"back_stitch_colour_missing_from_table_is_appended_without_symbol",
+                              [](xkvFile& f) {
+                                f.BackStitches.push_back({{0, 0}, {2, 0}, kBlue, 0});
+                                f.BackStitches.push_back({{2, 0}, {4, 0}, kBlue, 0});
+                              },
+                              {{kRed, 0, 0}, {kGreen, 0, 0}, {kWhite, 0, 0}, {kBlue, 2, 2}},
+                              {{kBlue, u' '}}}),
     [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
 
 TEST(Open, AppendedBackStitchColourIsNamedByItsHexValue) {

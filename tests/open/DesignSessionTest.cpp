@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "design/Error.h"
 #include "design/OpenDesign.h"
@@ -24,7 +24,9 @@ struct NameCase {
 
 class DocumentNameTest : public testing::TestWithParam<NameCase> {};
 
-TEST_P(DocumentNameTest, ExtensionBecomesXkv) { EXPECT_EQ(DesignDocumentName(GetParam().chosen), GetParam().kept); }
+TEST_P(DocumentNameTest, ExtensionBecomesXkv) {
+  EXPECT_EQ(DesignDocumentName(GetParam().chosen), GetParam().kept);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Open, DocumentNameTest,
@@ -45,7 +47,8 @@ struct SessionFixture : testing::Test {
 
   SessionFixture() {
     library.AddSymbolSet("standard.chr", "Standard Art Symbole", "ABCDEF");
-    library.AddPalette("basic.ctb", "Basic", {"Black,310,0,0,0,0", "Red,666,255,0,0,1", "Blue,820,0,0,255,2"});
+    library.AddPalette("basic.ctb", "Basic",
+                       {"Black,310,0,0,0,0", "Red,666,255,0,0,1", "Blue,820,0,0,255,2"});
   }
 
   std::string Write(const std::string& name, const DesignFileBuilder& builder) {

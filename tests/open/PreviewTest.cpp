@@ -1,10 +1,9 @@
-#include "design/pictures/Preview.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "design/pictures/Preview.h"
 #include "open/OpenFixtures.h"
 
 namespace moraveen {
@@ -40,19 +39,19 @@ TEST_P(CellBlockTest, CellBecomesTwoByTwoBlockAndOneCountingPixel) {
   ASSERT_EQ(pictures.PreviewBitmap.size(), QSize(6, 4));
   ASSERT_EQ(pictures.CountingBitmap.size(), QSize(3, 2));
   for (int y = 2; y <= 3; ++y) {
-    for (int x = 2; x <= 3; ++x) EXPECT_EQ(PixelAt(pictures.PreviewBitmap, x, y), c.expected) << x << "," << y;
+    for (int x = 2; x <= 3; ++x)
+      EXPECT_EQ(PixelAt(pictures.PreviewBitmap, x, y), c.expected) << x << "," << y;
   }
   EXPECT_EQ(PixelAt(pictures.CountingBitmap, 1, 1), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Preview, CellBlockTest,
-    testing::Values(CellCase{"full_stitch_in_its_colour", 1, kWhite, kGreen},
-                    CellCase{"empty_cell_in_background", -1, kWhite, kWhite},
-                    CellCase{"unknown_colour_number_stays_transparent", 7, kWhite, 0},
-                    CellCase{"negative_colour_number_stays_transparent", -2, kWhite, 0},
-                    CellCase{"empty_cell_without_background_is_transparent", -1, 0, 0}),
-    [](const testing::TestParamInfo<CellCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Preview, CellBlockTest,
+                         testing::Values(CellCase{"full_stitch_in_its_colour", 1, kWhite, kGreen},
+                                         CellCase{"empty_cell_in_background", -1, kWhite, kWhite},
+                                         CellCase{"unknown_colour_number_stays_transparent", 7, kWhite, 0},
+                                         CellCase{"negative_colour_number_stays_transparent", -2, kWhite, 0},
+                                         CellCase{"empty_cell_without_background_is_transparent", -1, 0, 0}),
+                         [](const testing::TestParamInfo<CellCase>& info) { return info.param.name; });
 
 TEST(Preview, QuarterStitchColoursOnlyItsPixel) {
   xkvFile design = MakeDesign(4, 3, kWhite, {kRed, kBlue});
@@ -92,7 +91,8 @@ TEST(Preview, BackStitchOnPixelBoundaryIsBlendedIntoBothRows) {
     }
   }
   for (const QPoint untouched : {QPoint(6, 8), QPoint(6, 11), QPoint(5, 10), QPoint(8, 10)}) {
-    EXPECT_EQ(PixelAt(preview, untouched.x(), untouched.y()), kWhite) << untouched.x() << "," << untouched.y();
+    EXPECT_EQ(PixelAt(preview, untouched.x(), untouched.y()), kWhite)
+        << untouched.x() << "," << untouched.y();
   }
   EXPECT_EQ(PixelAt(pictures.CountingBitmap, 3, 5), kWhite) << "back stitches are not counted";
 }

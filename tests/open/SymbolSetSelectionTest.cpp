@@ -1,6 +1,6 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "design/Error.h"
 #include "design/OpenDesign.h"
@@ -45,15 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
     Open, SymbolSetSelectionTest,
     testing::Values(
         SelectionCase{"named_set_in_library", "Cross", "Plain", u"XYZ", "Plain"},
-        SelectionCase{"standard_symbole_in_any_case_means_the_default", "STANDARD Symbole", "Plain", u"ABC", "Plain"},
-        SelectionCase{"standard_art_symbole_in_any_case_means_the_default", "standard art symbole", "Plain", u"ABC",
+        SelectionCase{"standard_symbole_in_any_case_means_the_default", "STANDARD Symbole", "Plain", u"ABC",
                       "Plain"},
+        SelectionCase{"standard_art_symbole_in_any_case_means_the_default", "standard art symbole", "Plain",
+                      u"ABC", "Plain"},
         SelectionCase{"unknown_set_falls_back_to_the_default", "Hearts", "Plain", u"ABC", "Plain"},
         SelectionCase{"library_names_match_with_case", "cross", "Plain", u"ABC", "Plain"},
         SelectionCase{"stitch_symbols_font_in_any_case", "Cross", "brandoviaSTITCHsymbols", u"XYZ",
                       "BrandoviaArtSymbols110"},
         SelectionCase{"art_symbols_font", "Cross", "BrandoviaArtSymbols", u"XYZ", "BrandoviaArtSymbols110"},
-        SelectionCase{"art_symbols_110_font", "Cross", "BRANDOVIAARTSYMBOLS110", u"XYZ", "BrandoviaArtSymbols110"},
+        SelectionCase{"art_symbols_110_font", "Cross", "BRANDOVIAARTSYMBOLS110", u"XYZ",
+                      "BrandoviaArtSymbols110"},
         SelectionCase{"other_font_passed_on_unchanged", "Cross", "brandoviaArtSymbols2", u"XYZ",
                       "brandoviaArtSymbols2"}),
     [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });

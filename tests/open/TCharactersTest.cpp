@@ -1,11 +1,10 @@
-#include "design/TCharacters.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "design/Error.h"
+#include "design/TCharacters.h"
 #include "design/pictures/SymbolGlyphs.h"
 
 namespace moraveen {

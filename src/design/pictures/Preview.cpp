@@ -1,11 +1,10 @@
 #include "design/pictures/Preview.h"
 
+#include <QPainter>
+#include <QPen>
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <QPainter>
-#include <QPen>
 
 #include "design/Error.h"
 
@@ -81,7 +80,8 @@ void DrawBackStitches(QImage& preview, const xkvFile& design) {
   painter.setOpacity(1.0);
   for (const TBackStitch& stitch : design.BackStitches) {
     painter.setPen(QPen(QColor::fromRgba(stitch.Color), 0.5, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(QPointF(stitch.FromPoint.X, stitch.FromPoint.Y), QPointF(stitch.ToPoint.X, stitch.ToPoint.Y));
+    painter.drawLine(QPointF(stitch.FromPoint.X, stitch.FromPoint.Y),
+                     QPointF(stitch.ToPoint.X, stitch.ToPoint.Y));
   }
 }
 

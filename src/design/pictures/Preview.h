@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <QImage>
+#include <functional>
 
 #include "design/OpenDesign.h"
 #include "design/xkvFile.h"
