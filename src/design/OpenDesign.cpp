@@ -112,6 +112,8 @@ void BuildColorTable(TStitch& design, const xkvFile& file) {
   design.BackGroundColor = file.bg;
   design.SetColorsname(file.colorsname);
   design.drawcolor = kOpaqueWhite;
+  // The active symbol set reads the table it was made for; it must not outlive it.
+  design.chars.reset();
   design.Colors = std::make_unique<ColorTable>();
   ColorTable& table = *design.Colors;
   for (const TColorInfo& info : file.Colors) {
