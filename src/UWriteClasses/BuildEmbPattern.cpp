@@ -1,0 +1,243 @@
+#include "UWriteClasses/BuildEmbPattern.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+#include "design/Error.h"
+
+namespace moraveen {
+
+namespace {
+
+constexpr std::int64_t kMaxCoordinate = std::numeric_limits<std::int32_t>::max();
+
+std::string MillimetreText(float value) {
+  char text[32];
+  const auto result = std::to_chars(std::begin(text), std::end(text), value);
+  return std::string(text, result.ptr) + " mm";
+}
+
+// A cell size outside 0..100 mm, or a thread under 0.1 mm, gives stitches no machine can sew
+// (or a fill with no end).
+void CheckSettings(const TTargetSettings& settings) {
+  const auto checkSize = [](const char* name, float value) {
+    if (std::isnan(value)) throw Error(std::string(name) + " is not a number");
+    if (!(value >= 0.0f && value <= 100.0f)) {
+      throw Error(std::string(name) + " " + MillimetreText(value) +
+                  " is out of range: it must be from 0 to 100 mm");
+    }
+  };
+  checkSize("Cross width", settings.WidthOfCrosses());
+  checkSize("Cross height", settings.HeightOfCrosses());
+  const float thread = settings.ThreadThik();
+  if (std::isnan(thread)) throw Error("Machine thread thickness is not a number");
+  if (thread < 0.1f) {
+    throw Error("Machine thread thickness " + MillimetreText(thread) +
+                " is too small: it must be at least 0.1 mm");
+  }
+  if (thread > 100.0f) {
+    throw Error("Machine thread thickness " + MillimetreText(thread) +
+                " is too large: it must be at most 100 mm");
+  }
+}
+
+// The design's title, else the target's file name without folder and extension.
+std::string PatternName(const std::string& title, const std::string& fileName) {
+  if (!title.empty()) return title;
+  const auto slash = fileName.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+std::shared_ptr<EmbThread> ThreadOfColor(TAlphaColor color) {
+  return std::make_shared<EmbThread>(EmbThread::FromRgb(static_cast<std::int32_t>((color >> 16) & 0xFF),
+                                                        static_cast<std::int32_t>((color >> 8) & 0xFF),
+                                                        static_cast<std::int32_t>(color & 0xFF), "", ""));
+}
+
+// The working state of one build; the design, the colour list and the settings are only read.
+class PatternBuilder {
+ public:
+  PatternBuilder(EmbPattern& pattern, const xkvFile& design, const std::vector<TColorSymbols>& colorList,
+                 const TTargetSettings& settings)
+      : FPattern(pattern),
+        FDesign(design),
+        FColorList(colorList),
+        FSettings(settings),
+        FMetrics(CellMetrics::From(settings)) {}
+
+  void Build() {
+    CheckExtent();
+    FillPictureDict();
+    GroupBackStitches();
+    ReserveStitches();
+    StitchAllCrosses();
+    StitchAllBackStitches();
+    // Nothing stitched leaves the needle where a machine starts: at the origin.
+    FPattern.addStitchAbs(FPosition.X, FPosition.Y, END);
+  }
+
+ private:
+  struct ColorCells {
+    TAlphaColor color;
+    std::vector<TPoint> cells;  // row by row, left to right
+  };
+  struct ColorBackStitches {
+    TAlphaColor color;
+    std::vector<const TBackStitch*> stitches;  // in design order
+  };
+
+  // Every cross must land on a coordinate the pattern can hold, passes reaching past the last cell included.
+  void CheckExtent() const {
+    const std::int64_t across =
+        static_cast<std::int64_t>(FMetrics.cw) * (static_cast<std::int64_t>(FDesign.Pixels.width()) + 1) +
+        static_cast<std::int64_t>(FMetrics.ct) * (std::max(FMetrics.N, 0) + 1);
+    const std::int64_t down =
+        static_cast<std::int64_t>(FMetrics.ch) * (static_cast<std::int64_t>(FDesign.Pixels.height()) + 1);
+    if (across > kMaxCoordinate || down > kMaxCoordinate) {
+      throw Error("The design of " + std::to_string(FDesign.Pixels.width()) + " x " +
+                  std::to_string(FDesign.Pixels.height()) +
+                  " cells is too large to convert at this cross size");
+    }
+  }
+
+  // One pass over the grid puts every cell under its colour; the start colour is the first colour
+  // of the list that owns a cell of the top row.
+  void FillPictureDict() {
+    std::unordered_map<TAlphaColor, std::int32_t> entryOfColor;
+    for (const TColorSymbols& entry : FColorList) {
+      if (entryOfColor.try_emplace(entry.Color, static_cast<std::int32_t>(FCells.size())).second) {
+        FCells.push_back({entry.Color, {}});
+      }
+    }
+    std::vector<std::int32_t> entryOfNumber(FDesign.Colors.size(), -1);
+    for (std::size_t number = 0; number < FDesign.Colors.size(); ++number) {
+      const auto found = entryOfColor.find(FDesign.Colors[number].matchColor);
+      if (found != entryOfColor.end()) entryOfNumber[number] = found->second;
+    }
+    const CellGrid& grid = FDesign.Pixels;
+    const std::int16_t* cell = grid.cells().data();
+    for (std::int32_t y = 0; y < grid.height(); ++y) {
+      for (std::int32_t x = 0; x < grid.width(); ++x, ++cell) {
+        // Empty cells (-1) and numbers that name no colour are skipped.
+        if (*cell < 0 || static_cast<std::size_t>(*cell) >= entryOfNumber.size()) continue;
+        const std::int32_t entry = entryOfNumber[static_cast<std::size_t>(*cell)];
+        if (entry < 0) continue;
+        FCells[static_cast<std::size_t>(entry)].cells.push_back({x, y});
+        if (y == 0 && (!FStartColor || entry < *FStartColor)) FStartColor = entry;
+      }
+    }
+  }
+
+  // Back-stitch colours in the order of their first back stitch.
+  void GroupBackStitches() {
+    std::unordered_map<TAlphaColor, std::size_t> groupOfColor;
+    for (const TBackStitch& stitch : FDesign.BackStitches) {
+      const auto [found, added] = groupOfColor.try_emplace(stitch.Color, FBackStitches.size());
+      if (added) FBackStitches.push_back({stitch.Color, {}});
+      FBackStitches[found->second].stitches.push_back(&stitch);
+    }
+  }
+
+  // Room for every entry up front (a jump at most before each cell and back stitch), so a large
+  // design never copies its stitch list while growing.
+  void ReserveStitches() {
+    const std::int64_t perCell = FSettings.StitchLikeCross() ? 4 : 4 * ((std::max(FMetrics.N, 0) + 1) / 2);
+    std::int64_t points = static_cast<std::int64_t>(FCells.size()) + 1;
+    for (const ColorCells& colour : FCells)
+      points += static_cast<std::int64_t>(colour.cells.size()) * (perCell + 1);
+    if (FSettings.WriteBackStitches()) {
+      points += static_cast<std::int64_t>(FBackStitches.size()) +
+                3 * static_cast<std::int64_t>(FDesign.BackStitches.size());
+    }
+    if (points >= kMaxCoordinate / 2)
+      throw Error("The design is too large to convert: it needs too many stitches");
+    FPattern.stitches.reserve(static_cast<std::int32_t>(points));
+  }
+
+  // A colour without crosses gets no block: an empty block would still cost a thread and a colour
+  // change, and would shift the threads of the blocks after it.
+  void StitchAllCrosses() {
+    std::vector<std::size_t> order;
+    if (FStartColor) order.push_back(static_cast<std::size_t>(*FStartColor));
+    for (std::size_t entry = 0; entry < FCells.size(); ++entry) {
+      if (static_cast<std::int32_t>(entry) != FStartColor && !FCells[entry].cells.empty())
+        order.push_back(entry);
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) StitchCrossColor(FCells[order[k]], k + 1 < order.size());
+  }
+
+  void StitchCrossColor(const ColorCells& colour, bool withColorChange) {
+    FPattern.ThreadList.push_back(ThreadOfColor(colour.color));
+    for (const TPoint& cell : colour.cells) {
+      if (FPositionSet) FPattern.addJump(FPosition, {FMetrics.cw * cell.X, FMetrics.ch * cell.Y});
+      FPosition = FPattern.DrawCrossStitch(cell.X, cell.Y);
+      FPositionSet = true;
+    }
+    if (withColorChange) FPattern.addStitchAbs(FPosition.X, FPosition.Y, COLOR_CHANGE);
+  }
+
+  // Each back-stitch colour starts with a colour change, unless nothing was stitched before it.
+  void StitchAllBackStitches() {
+    if (!FSettings.WriteBackStitches()) return;
+    for (const ColorBackStitches& colour : FBackStitches) {
+      if (FPositionSet) FPattern.addStitchAbs(FPosition.X, FPosition.Y, COLOR_CHANGE);
+      StitchBackStitchColor(colour);
+    }
+  }
+
+  void StitchBackStitchColor(const ColorBackStitches& colour) {
+    FPattern.ThreadList.push_back(ThreadOfColor(colour.color));
+    for (const TBackStitch* stitch : colour.stitches) {
+      const TPoint from{Scaled(FMetrics.hw, stitch->FromPoint.X), Scaled(FMetrics.hh, stitch->FromPoint.Y)};
+      const TPoint to{Scaled(FMetrics.hw, stitch->ToPoint.X), Scaled(FMetrics.hh, stitch->ToPoint.Y)};
+      if (FPositionSet) FPattern.addJump(FPosition, from);
+      FPattern.addStitchAbs(from.X, from.Y, STITCH);
+      FPattern.addStitchAbs(to.X, to.Y, STITCH);
+      FPosition = to;
+      FPositionSet = true;
+    }
+  }
+
+  // Back-stitch points come from the file unchecked; one far outside must not overflow.
+  static std::int32_t Scaled(std::int32_t units, std::int32_t halfCells) {
+    const std::int64_t value = static_cast<std::int64_t>(units) * halfCells;
+    if (value > kMaxCoordinate || value < -kMaxCoordinate) {
+      throw Error("Back stitch point " + std::to_string(halfCells) +
+                  " lies too far outside the design to convert");
+    }
+    return static_cast<std::int32_t>(value);
+  }
+
+  EmbPattern& FPattern;
+  const xkvFile& FDesign;
+  const std::vector<TColorSymbols>& FColorList;
+  const TTargetSettings& FSettings;
+  const CellMetrics FMetrics;
+
+  std::vector<ColorCells> FCells;  // the cell map, one entry per colour of the list, in list order
+  std::optional<std::int32_t> FStartColor;
+  std::vector<ColorBackStitches> FBackStitches;
+  TPoint FPosition;
+  bool FPositionSet = false;
+};
+
+}  // namespace
+
+void BuildEmbPattern(EmbPattern& pattern, const std::string& fileName, const xkvFile& design,
+                     const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings) {
+  CheckSettings(settings);
+  PatternBuilder(pattern, design, colorList, settings).Build();
+  pattern.name = PatternName(design.Title, fileName);
+  pattern.comments = design.Description;
+}
+
+}  // namespace moraveen
