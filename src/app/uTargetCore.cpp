@@ -170,6 +170,14 @@ void ReplaceFile(const fs::path& fileName, const std::string& text) {
 
 }  // namespace
 
+TTargetSettings DefaultTargetSettings() {
+  TTargetSettings settings;
+  settings.SetWidthOfCrosses(kDefaultSize);
+  settings.SetHeightOfCrosses(kDefaultSize);
+  settings.SetThreadThik(kDefaultThreadThik);
+  return settings;
+}
+
 std::string SettingsToJson(const TTargetSettings& settings) {
   return "{\"threadThik\":" + FormatNumber(settings.ThreadThik()) +
          ",\"widthofCrosses\":" + FormatNumber(settings.WidthOfCrosses()) +

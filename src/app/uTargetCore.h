@@ -29,6 +29,9 @@ class TTargetSettings {
   bool FStitchLikeCross = false;
 };
 
+// 3 x 3 mm crosses, 0.3 mm thread, rectangle fill, no back stitches.
+TTargetSettings DefaultTargetSettings();
+
 // What the store needs from the window: a modal message and a way to end the program.
 class ISettingsHost {
  public:

@@ -89,6 +89,10 @@ TEST_F(SettingsStoreTest, FirstStartLeavesAnEmptyFileAndSavesTheDefaultsAtShutdo
   EXPECT_TRUE(host.messages.empty());
 }
 
+TEST(DefaultTargetSettings, WritesTheDefaultDocument) {
+  EXPECT_EQ(SettingsToJson(DefaultTargetSettings()), kDefaultDocument);
+}
+
 TEST_F(SettingsStoreTest, ChangedValuesRoundTripThroughTheFile) {
   TSettingsStore store(host, root);
   ASSERT_TRUE(store.Start());
