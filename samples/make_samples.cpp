@@ -76,7 +76,8 @@ DesignFileBuilder Describe(std::istream& in) {
       const std::string key = ReadField(words), name = ReadField(words), id = ReadField(words);
       const std::uint32_t rgb = ParseRgb(ReadField(words));
       const int symbol = std::stoi(ReadField(words));
-      colours[key.at(0)] = {static_cast<std::int16_t>(colours.size()), rgb};
+      const auto number = static_cast<std::int16_t>(colours.size());
+      colours[key.at(0)] = {number, rgb};
       builder.Color(name, id, rgb, symbol);
     } else if (head == "back") {
       Back b{};
