@@ -46,8 +46,10 @@ std::int32_t EmbWriter::toInt(const SettingValue& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
   // A real number rounds half to even; one beyond the integer range has no integer form.
   const double rounded = std::nearbyint(std::get<double>(value));
-  if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max())) {
-    throw Error("Writer setting value " + std::to_string(std::get<double>(value)) + " is not a valid integer");
+  if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+        rounded <= std::numeric_limits<std::int32_t>::max())) {
+    throw Error("Writer setting value " + std::to_string(std::get<double>(value)) +
+                " is not a valid integer");
   }
   return static_cast<std::int32_t>(rounded);
 }

@@ -1,7 +1,5 @@
 #include "UWriteClasses/PcsWriter.h"
 
-#include <algorithm>
-
 #include "UWriteClasses/Interfaces.h"
 #include "UWriteClasses/WriterGeometry.h"
 
@@ -15,22 +13,23 @@ constexpr std::int32_t HoopHeight = 690;  // 115 mm in sixths of a millimetre
 constexpr std::int32_t JumpFlag = 4;
 constexpr std::int32_t ColorChangeFlag = 3;
 
-}  // namespace
-
-void PcsWriter::writePoint(std::int32_t X, std::int32_t Y, std::int32_t flags) {
-  writeInt8(0);
-  writeInt24LE(X);
-  writeInt8(0);
-  writeInt24LE(Y);
-  writeInt8(flags);
+void WritePoint(ByteBatch& out, std::int32_t X, std::int32_t Y, std::int32_t flags) {
+  out.writeInt8(0);
+  out.writeInt24LE(X);
+  out.writeInt8(0);
+  out.writeInt24LE(Y);
+  out.writeInt8(flags);
 }
+
+}  // namespace
 
 void PcsWriter::Write() {
   pattern->FixColorCount();
   const std::int32_t n = pattern->getThreadCount();
   const DataPoints& list = pattern->stitches;
   const std::int32_t points = list.size();
-  stream->reserve(stream->size() + 70 + static_cast<std::size_t>(RecordSize) * (points + n) + NameWidth * 4 + 2);
+  stream->reserve(stream->size() + 70 + static_cast<std::size_t>(RecordSize) * (points + n) + NameWidth * 4 +
+                  2);
 
   writeInt8(0x32);
   writeInt8(0x03);
@@ -50,23 +49,25 @@ void PcsWriter::Write() {
 
   const double* xy = list.xyData();
   const std::int32_t* data = list.commandData();
+  ByteBatch records(*this);
   for (std::int32_t i = 0; i < points; ++i) {
     const std::int32_t X = ceilInt(0.6 * xy[2 * i]);
     const std::int32_t Y = HoopHeight - ceilInt(0.6 * xy[2 * i + 1]);
     const std::int32_t cmd = data[i] & 0xFF;
     if (cmd == COLOR_CHANGE) {
       ++CurrentColor;
-      writeInt8(CurrentColor);
-      writeInt24LE(0);
-      writeInt8(0);
-      writeInt24LE(0);
-      writeInt8(ColorChangeFlag);
+      records.writeInt8(CurrentColor);
+      records.writeInt24LE(0);
+      records.writeInt8(0);
+      records.writeInt24LE(0);
+      records.writeInt8(ColorChangeFlag);
       if (X == 0 && Y == 0) continue;
-      writePoint(X, Y, 0);
+      WritePoint(records, X, Y, 0);
     } else {
-      writePoint(X, Y, cmd == JUMP ? JumpFlag : 0);
+      WritePoint(records, X, Y, cmd == JUMP ? JumpFlag : 0);
     }
   }
+  records.flush();
 
   write(std::string_view(WriteHelper::fixedWidth(pattern->name, NameWidth)));
   writeInt16LE(0);

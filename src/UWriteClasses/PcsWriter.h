@@ -17,8 +17,6 @@ class PcsWriter : public EmbWriter {
   void Write() override;
 
  private:
-  void writePoint(std::int32_t X, std::int32_t Y, std::int32_t flags);
-
   std::int32_t CurrentColor = 0;  // colour changes written so far
 };
 

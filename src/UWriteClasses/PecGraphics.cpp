@@ -12,15 +12,19 @@ double Ratio(double room, double extent) {
   return extent > 0 ? room / extent : std::numeric_limits<double>::infinity();
 }
 
-// Rounds to the nearest pixel, half to even, and rejects pixels outside [0, limit).
+// Rounds to the nearest pixel, half to even, and rejects pixels outside [0, limit). Adding and
+// removing 1.5 * 2^52 rounds in the default rounding mode without a library call.
 int Pixel(double v, int limit) {
-  const double p = std::nearbyint(v);
+  if (!(v > -1 && v < limit)) return -1;
+  constexpr double Shift = 6755399441055744.0;
+  const double p = (v + Shift) - Shift;
   return (p >= 0 && p < limit) ? static_cast<int>(p) : -1;
 }
 
 }  // namespace
 
-PecGraphics::PecGraphics(double left, double top, double right, double bottom, int icon_width, int icon_height)
+PecGraphics::PecGraphics(double left, double top, double right, double bottom, int icon_width,
+                         int icon_height)
     : graphics(getEmpty()) {
   const double sx = Ratio(icon_width - 6, right - left);
   const double sy = Ratio(icon_height - 6, bottom - top);
@@ -52,7 +56,8 @@ void PecGraphics::draw(const double* xy, std::int32_t count) {
 PecGraphics::Icon PecGraphics::getEmpty() {
   Icon icon{};
   auto row = [&icon](int y, std::array<std::uint8_t, RowBytes> bytes) {
-    for (int b = 0; b < RowBytes; ++b) icon[static_cast<std::size_t>(RowBytes * y + b)] = bytes[static_cast<std::size_t>(b)];
+    for (int b = 0; b < RowBytes; ++b)
+      icon[static_cast<std::size_t>(RowBytes * y + b)] = bytes[static_cast<std::size_t>(b)];
   };
   const std::array<std::uint8_t, RowBytes> edge{0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
   const std::array<std::uint8_t, RowBytes> corner1{0x08, 0x00, 0x00, 0x00, 0x00, 0x10};

@@ -27,6 +27,10 @@ std::int64_t PiecesFor(std::int64_t dx, std::int64_t dy, std::int64_t limit) {
 template <typename WritePiece>
 void SplitMove(std::int64_t dx, std::int64_t dy, std::int64_t limit, WritePiece writePiece) {
   const std::int64_t n = PiecesFor(dx, dy, limit);
+  if (n == 1) {
+    writePiece(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
+    return;
+  }
   std::int64_t doneX = 0;
   std::int64_t doneY = 0;
   for (std::int64_t k = 1; k <= n; ++k) {
@@ -92,7 +96,8 @@ PecWriter::ColorLists PecWriter::Write_pec_header() {
     for (std::int32_t index : lists.indices) writeInt8(index);
     for (std::int32_t i = n; i < HeaderColorRoom; ++i) writeInt8(0x20);
   } else {
-    write(std::vector<std::uint8_t>{0x20, 0x20, 0x20, 0x20, 0x64, 0x20, 0x00, 0x20, 0x00, 0x20, 0x20, 0x20, 0xFF});
+    write(std::vector<std::uint8_t>{0x20, 0x20, 0x20, 0x20, 0x64, 0x20, 0x00, 0x20, 0x00, 0x20, 0x20, 0x20,
+                                    0xFF});
     for (std::int32_t i = 0; i < HeaderColorRoom; ++i) writeInt8(0x20);
   }
   return lists;
@@ -117,23 +122,23 @@ void PecWriter::Write_pec_block() {
   writeSpaceHolder24LE(tell() - B, lengthField);
 }
 
-void PecWriter::writeStitchMove(std::int32_t dx, std::int32_t dy, bool& jumpPending) {
+void PecWriter::writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending) {
   if (jumpPending && dx != 0 && dy != 0) {
-    writeInt16BE(0);
+    out.writeInt16BE(0);
     jumpPending = false;
   }
   if (dx >= -63 && dx <= 62 && dy >= -63 && dy <= 62) {
-    writeInt8(dx & 0x7F);
-    writeInt8(dy & 0x7F);
+    out.writeInt8(dx & 0x7F);
+    out.writeInt8(dy & 0x7F);
   } else {
-    writeInt16BE(encode_long_form(dx));
-    writeInt16BE(encode_long_form(dy));
+    out.writeInt16BE(encode_long_form(dx));
+    out.writeInt16BE(encode_long_form(dy));
   }
 }
 
-void PecWriter::writeJumpMove(std::int32_t dx, std::int32_t dy) {
-  writeInt16BE(flagJump(encode_long_form(dx)));
-  writeInt16BE(flagJump(encode_long_form(dy)));
+void PecWriter::writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy) {
+  out.writeInt16BE(flagJump(encode_long_form(dx)));
+  out.writeInt16BE(flagJump(encode_long_form(dy)));
 }
 
 void PecWriter::encodeStitches() {
@@ -145,64 +150,66 @@ void PecWriter::encodeStitches() {
   const std::int32_t* data = list.commandData();
   const std::int32_t n = list.size();
   MoveTracker reached;
+  ByteBatch out(*this);
   bool jumpPending = false;
   bool firstColor = true;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t cmd = data[i] & 0xFF;
     const std::int64_t dx = reached.stepX(xy[2 * i]);
     const std::int64_t dy = reached.stepY(xy[2 * i + 1]);
-    switch (cmd) {
-      case STITCH:
-        SplitMove(dx, dy, maxStitch, [&](std::int32_t px, std::int32_t py) { writeStitchMove(px, py, jumpPending); });
-        break;
-      case JUMP:
-        jumpPending = true;
-        SplitMove(dx, dy, maxJump, [&](std::int32_t px, std::int32_t py) { writeJumpMove(px, py); });
-        break;
-      case 2:
-      case 3:
-        break;
-      case END:
-        writeInt8(0xFF);
-        return;
-      case COLOR_CHANGE:
-        if (jumpPending) {
-          writeInt16BE(0);
-          jumpPending = false;
-        }
-        writeInt8(0xFE);
-        writeInt8(0xB0);
-        writeInt8(firstColor ? 0x02 : 0x01);
-        firstColor = !firstColor;
-        break;
-      default:
-        return;
+    if (cmd == STITCH) {
+      SplitMove(dx, dy, maxStitch,
+                [&](std::int32_t px, std::int32_t py) { writeStitchMove(out, px, py, jumpPending); });
+    } else if (cmd == JUMP) {
+      jumpPending = true;
+      SplitMove(dx, dy, maxJump, [&](std::int32_t px, std::int32_t py) { writeJumpMove(out, px, py); });
+    } else if (cmd == COLOR_CHANGE) {
+      if (jumpPending) {
+        out.writeInt16BE(0);
+        jumpPending = false;
+      }
+      out.writeInt8(0xFE);
+      out.writeInt8(0xB0);
+      out.writeInt8(firstColor ? 0x02 : 0x01);
+      firstColor = !firstColor;
+    } else if (cmd == END) {
+      out.writeInt8(0xFF);
+      break;
+    } else if (cmd > COLOR_CHANGE) {
+      break;
     }
+    // Codes 2 and 3 write nothing; their movement is absorbed.
   }
+  out.flush();
 }
 
 void PecWriter::writeThumbnails() {
-  // One pass over the blocks draws the whole-design icon and the colour-run icons together; the
-  // run icons are kept until the whole-design icon, which comes first, is complete.
+  // One pass over the blocks draws the colour-run icons. Every icon shares the frame and the
+  // scale, so the whole-design icon, which comes first, is the union of the run icons.
   const DataPoints& list = pattern->stitches;
-  PecGraphics whole(list.getMinX(), list.getMinY(), list.getMaxX(), list.getMaxY(), PecGraphics::Width,
-                    PecGraphics::Height);
-  PecGraphics run = whole;
+  PecGraphics run(list.getMinX(), list.getMinY(), list.getMaxX(), list.getMaxY(), PecGraphics::Width,
+                  PecGraphics::Height);
+  PecGraphics::Icon whole = run.getGraphics();
   std::vector<std::uint8_t> finishedRuns;
+  const auto finishRun = [&] {
+    const PecGraphics::Icon& icon = run.getGraphics();
+    for (std::size_t i = 0; i < icon.size(); ++i) whole[i] |= icon[i];
+  };
   TAlphaColor previous = 0;
   auto blocks = pattern->asStitchBlock()->GetEnumerator();
   while (blocks->MoveNext()) {
     const TAlphaColor color = blocks->Current()->getThread()->color;
     const PointsIndexRange& range = blocks->CurrentRange();
     if (previous != 0 && previous != color) {
+      finishRun();
       finishedRuns.insert(finishedRuns.end(), run.getGraphics().begin(), run.getGraphics().end());
       run.clear();
     }
-    whole.draw(range.xyData(), range.size());
     run.draw(range.xyData(), range.size());
     previous = color;
   }
-  write(whole.getGraphics());
+  finishRun();
+  write(whole);
   write(finishedRuns);
   write(run.getGraphics());
 }

@@ -33,14 +33,16 @@ class PecWriter : public EmbWriter {
   static std::uint16_t encode_long_form(std::int32_t value) {
     return static_cast<std::uint16_t>((value & 0x0FFF) | 0x8000);
   }
-  static std::uint16_t flagJump(std::uint16_t longForm) { return static_cast<std::uint16_t>(longForm | 0x2000); }
+  static std::uint16_t flagJump(std::uint16_t longForm) {
+    return static_cast<std::uint16_t>(longForm | 0x2000);
+  }
 
  protected:
   void Write() override;
 
  private:
-  void writeStitchMove(std::int32_t dx, std::int32_t dy, bool& jumpPending);
-  void writeJumpMove(std::int32_t dx, std::int32_t dy);
+  static void writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending);
+  static void writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy);
 };
 
 }  // namespace moraveen

@@ -28,7 +28,7 @@ class SegmentPoints {
   SegmentPoints(float ax, float ay) : ax(ax), ay(ay) {}
   void add(float x, float y) { points.push_back({ceilInt(x - ax), ceilInt(y - ay)}); }
   bool empty() const { return points.empty(); }
-  void writeRecord(WriteHelper& out, std::int32_t kind, std::int32_t color) const {
+  void writeRecord(ByteBatch& out, std::int32_t kind, std::int32_t color) const {
     out.writeInt16LE(kind);
     out.writeInt16LE(color);
     out.writeInt16LE(static_cast<std::int32_t>(points.size()));
@@ -107,9 +107,10 @@ PesSewResult WritePesEmbObject(WriteHelper& out, const EmbPattern& pattern, cons
   float lastX = 0;
   float lastY = 0;
   const auto command = [data](std::int32_t i) { return data[i] & 0xFF; };
+  ByteBatch segments(out);
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t cmd = command(i);
-    if (cmd != END && kind != NoSegment) out.writeInt16LE(SegmentSeparator);
+    if (cmd != END && kind != NoSegment) segments.writeInt16LE(SegmentSeparator);
     if (cmd == STITCH) {
       for (; i < n && command(i) == STITCH; ++i) {
         lastX = static_cast<float>(xy[2 * i]);
@@ -127,21 +128,23 @@ PesSewResult WritePesEmbObject(WriteHelper& out, const EmbPattern& pattern, cons
     } else if (cmd == COLOR_CHANGE) {
       if (nextThread >= threads.size()) {
         throw Error("PES: colour change " + std::to_string(result.colorLog.size() / 2) + " at stitch " +
-                    std::to_string(i) + " has no thread (the pattern lists " + std::to_string(threads.size()) +
-                    ")");
+                    std::to_string(i) + " has no thread (the pattern lists " +
+                    std::to_string(threads.size()) + ")");
       }
       color = EmbThread::findNearestIndex(threads[nextThread++]->color, references);
       result.colorLog.insert(result.colorLog.end(), {result.segmentCount, color});
       kind = JumpSegment;
     }
     if (!buffer.empty()) {
-      buffer.writeRecord(out, kind, color);
+      buffer.writeRecord(segments, kind, color);
       ++result.segmentCount;
     } else {
       kind = NoSegment;
     }
     buffer.clear();
   }
+
+  segments.flush();
 
   out.writeInt16LE(static_cast<std::int32_t>(result.colorLog.size() / 2));
   for (std::int32_t v : result.colorLog) out.writeInt16LE(v);

@@ -46,7 +46,8 @@ void PesWriter::writeFullVersion1() {
     writeInt16LE(hasPoints ? 1 : 0);
     writeInt16LE(hasPoints ? 0xFFFF : 0);
     writeInt16LE(0);
-    if (hasPoints) WritePesEmbObject(*this, *pattern, PesObjectBounds::Of(*pattern), EmbThreadPec::getThreadSet());
+    if (hasPoints)
+      WritePesEmbObject(*this, *pattern, PesObjectBounds::Of(*pattern), EmbThreadPec::getThreadSet());
   });
 }
 
@@ -66,7 +67,8 @@ void PesWriter::writeFullVersion6() {
     writeInt16LE(hasPoints ? 0xFFFF : 0);
     writeInt16LE(0);
     if (!hasPoints) return;
-    const PesSewResult sew = WritePesEmbObject(*this, *pattern, PesObjectBounds::Of(*pattern), pattern->ThreadList);
+    const PesSewResult sew =
+        WritePesEmbObject(*this, *pattern, PesObjectBounds::Of(*pattern), pattern->ThreadList);
     writeInt32LE(0);
     writeInt32LE(0);
     for (std::size_t i = 0; i < sew.colorLog.size(); ++i) {
@@ -90,7 +92,8 @@ void PesWriter::writeTruncatedVersion6() {
   writeInt16LE(0);
 }
 
-void PesWriter::writeVersion6Header(const std::vector<std::shared_ptr<EmbThread>>& threads, std::int32_t last) {
+void PesWriter::writeVersion6Header(const std::vector<std::shared_ptr<EmbThread>>& threads,
+                                    std::int32_t last) {
   writeInt16LE(1);
   write(std::string_view("02"));
   writeByteString(pattern->name.empty() ? std::string_view("untitled") : std::string_view(pattern->name));
@@ -98,7 +101,8 @@ void PesWriter::writeVersion6Header(const std::vector<std::shared_ptr<EmbThread>
   writeByteString(pattern->author);
   writeByteString(pattern->keywords);
   writeByteString(pattern->comments);
-  for (std::int32_t v : {0, 0, 100, 100, 0, 200, 200, 100, 100, 100, 7, 19, 1, 1, 0, 100, 1, 0}) writeInt16LE(v);
+  for (std::int32_t v : {0, 0, 100, 100, 0, 200, 200, 100, 100, 100, 7, 19, 1, 1, 0, 100, 1, 0})
+    writeInt16LE(v);
   writeInt8(0);
   for (float m : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) writeISingle32LE(m);
   writeInt16LE(0);

@@ -3,6 +3,7 @@
 // Byte-order writes into an in-memory byte stream, with place holders that are patched once the
 // value they stand for is known.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -72,6 +73,49 @@ class WriteHelper {
   void patchAt(std::int32_t SeekPosition, Patch patch);
 
   std::size_t cursor = 0;  // offset in the stream of the next byte
+};
+
+// Collects the many small writes of a hot loop in a local buffer and hands them to the helper in
+// large pieces. `tell` of the helper lags behind until `flush`, which must end the batch.
+class ByteBatch {
+ public:
+  explicit ByteBatch(WriteHelper& out) : out(out) {}
+  ByteBatch(const ByteBatch&) = delete;
+  ByteBatch& operator=(const ByteBatch&) = delete;
+
+  void writeInt8(std::int32_t value) {
+    room(1);
+    buffer[used++] = static_cast<std::uint8_t>(value);
+  }
+  void writeInt16LE(std::int32_t value) {
+    room(2);
+    buffer[used++] = static_cast<std::uint8_t>(value);
+    buffer[used++] = static_cast<std::uint8_t>(value >> 8);
+  }
+  void writeInt16BE(std::int32_t value) {
+    room(2);
+    buffer[used++] = static_cast<std::uint8_t>(value >> 8);
+    buffer[used++] = static_cast<std::uint8_t>(value);
+  }
+  void writeInt24LE(std::int32_t value) {
+    room(3);
+    buffer[used++] = static_cast<std::uint8_t>(value);
+    buffer[used++] = static_cast<std::uint8_t>(value >> 8);
+    buffer[used++] = static_cast<std::uint8_t>(value >> 16);
+  }
+  void flush() {
+    out.write(std::span<const std::uint8_t>(buffer.data(), used));
+    used = 0;
+  }
+
+ private:
+  void room(std::size_t n) {
+    if (used + n > buffer.size()) flush();
+  }
+
+  WriteHelper& out;
+  std::array<std::uint8_t, 8192> buffer;
+  std::size_t used = 0;
 };
 
 }  // namespace moraveen

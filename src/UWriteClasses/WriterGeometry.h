@@ -10,8 +10,16 @@ namespace moraveen {
 class DataPoints;
 class EmbPattern;
 
+[[noreturn]] void CoordinateOutOfRange(double v);
+
 // The ceiling as an integer; an Error for NaN, infinity or a value beyond the 32-bit range.
-std::int32_t ceilInt(double v);
+inline std::int32_t ceilInt(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) CoordinateOutOfRange(v);
+  const auto truncated = static_cast<std::int64_t>(v);
+  const std::int64_t c = truncated + (static_cast<double>(truncated) < v ? 1 : 0);
+  if (c > 2147483647) CoordinateOutOfRange(v);
+  return static_cast<std::int32_t>(c);
+}
 
 struct PatternBounds {
   double minX = 0;
@@ -34,7 +42,18 @@ class MoveTracker {
   std::int64_t stepY(double target) { return step(target, reachedY); }
 
  private:
-  static std::int64_t step(double target, std::int64_t& reached);
+  static std::int64_t step(double target, std::int64_t& reached) {
+    const std::int64_t d =
+        isExactWhole(target) ? static_cast<std::int64_t>(target) - reached : ceilStep(target, reached);
+    reached += d;
+    return d;
+  }
+  static bool isExactWhole(double v) {
+    return v > -ExactLimit && v < ExactLimit && static_cast<double>(static_cast<std::int64_t>(v)) == v;
+  }
+  static std::int64_t ceilStep(double target, std::int64_t reached);
+
+  static constexpr double ExactLimit = 4503599627370496.0;  // 2^52: whole doubles below it are exact
 
   std::int64_t reachedX = 0;
   std::int64_t reachedY = 0;

@@ -1,7 +1,5 @@
 #include "UWriteClasses/XxxWriter.h"
 
-#include <algorithm>
-
 #include "UWriteClasses/Interfaces.h"
 #include "UWriteClasses/WriterGeometry.h"
 
@@ -61,48 +59,42 @@ void XxxWriter::writeHeader() {
   WriteZeros(*this, 8);
 }
 
-void XxxWriter::writeMove(std::int64_t dx, std::int64_t dy) {
-  // The file's y axis points up.
-  if (dx >= -ShortMoveLimit && dx <= ShortMoveLimit && dy >= -ShortMoveLimit && dy <= ShortMoveLimit) {
-    writeInt8(static_cast<std::int32_t>(dx));
-    writeInt8(static_cast<std::int32_t>(-dy));
-  } else {
-    writeInt8(0x7D);
-    writeInt16LE(static_cast<std::int32_t>(dx));
-    writeInt16LE(static_cast<std::int32_t>(-dy));
-  }
-}
-
 void XxxWriter::encodeStitches() {
   const DataPoints& list = pattern->stitches;
   const double* xy = list.xyData();
   const std::int32_t* data = list.commandData();
   const std::int32_t n = list.size();
   MoveTracker reached;
+  ByteBatch out(*this);
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t cmd = data[i] & 0xFF;
     const std::int64_t dx = reached.stepX(xy[2 * i] - OriginX);
     const std::int64_t dy = reached.stepY(xy[2 * i + 1] - OriginY);
-    switch (cmd) {
-      case STITCH:
-        break;
-      case JUMP:
-        writeInt8(0x7F);
-        writeInt8(0x01);
-        break;
-      case 2:
-        writeInt8(0x7F);
-        writeInt8(0x03);
-        break;
-      case COLOR_CHANGE:
-        writeInt8(0x7F);
-        writeInt8(0x08);
-        break;
-      default:
-        return;
+    std::int32_t escape = 0;
+    if (cmd == JUMP) {
+      escape = 0x01;
+    } else if (cmd == 2) {
+      escape = 0x03;
+    } else if (cmd == COLOR_CHANGE) {
+      escape = 0x08;
+    } else if (cmd != STITCH) {
+      break;
     }
-    writeMove(dx, dy);
+    if (escape != 0) {
+      out.writeInt8(0x7F);
+      out.writeInt8(escape);
+    }
+    // The file's y axis points up.
+    if (dx >= -ShortMoveLimit && dx <= ShortMoveLimit && dy >= -ShortMoveLimit && dy <= ShortMoveLimit) {
+      out.writeInt8(static_cast<std::int32_t>(dx));
+      out.writeInt8(static_cast<std::int32_t>(-dy));
+    } else {
+      out.writeInt8(0x7D);
+      out.writeInt16LE(static_cast<std::int32_t>(dx));
+      out.writeInt16LE(static_cast<std::int32_t>(-dy));
+    }
   }
+  out.flush();
 }
 
 void XxxWriter::writeColorTable() {

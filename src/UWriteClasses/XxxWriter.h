@@ -20,7 +20,6 @@ class XxxWriter : public EmbWriter {
  private:
   void writeHeader();
   void encodeStitches();
-  void writeMove(std::int64_t dx, std::int64_t dy);
   void writeColorTable();
 };
 

@@ -16,7 +16,9 @@ std::uint8_t At(const Bytes& b, std::size_t i) {
 int U16LE(const Bytes& b, std::size_t i) { return At(b, i) | (At(b, i + 1) << 8); }
 int S16LE(const Bytes& b, std::size_t i) { return static_cast<std::int16_t>(U16LE(b, i)); }
 int U16BE(const Bytes& b, std::size_t i) { return (At(b, i) << 8) | At(b, i + 1); }
-std::int32_t U24LE(const Bytes& b, std::size_t i) { return At(b, i) | (At(b, i + 1) << 8) | (At(b, i + 2) << 16); }
+std::int32_t U24LE(const Bytes& b, std::size_t i) {
+  return At(b, i) | (At(b, i + 1) << 8) | (At(b, i + 2) << 16);
+}
 std::int32_t S24LE(const Bytes& b, std::size_t i) {
   std::int32_t v = U24LE(b, i);
   return (v & 0x800000) ? v - 0x1000000 : v;
@@ -27,7 +29,8 @@ std::int32_t S32LE(const Bytes& b, std::size_t i) {
 }
 std::string Text(const Bytes& b, std::size_t i, std::size_t n) {
   if (i + n > b.size()) throw std::runtime_error("decoder: text past the end");
-  return std::string(b.begin() + static_cast<std::ptrdiff_t>(i), b.begin() + static_cast<std::ptrdiff_t>(i + n));
+  return std::string(b.begin() + static_cast<std::ptrdiff_t>(i),
+                     b.begin() + static_cast<std::ptrdiff_t>(i + n));
 }
 
 // One PEC coordinate: 7-bit short form, or 12-bit long form with flags in the high nibble.
@@ -48,11 +51,16 @@ int PecValue(const Bytes& b, std::size_t& i, bool& jump) {
 
 std::string ToString(Cmd cmd) {
   switch (cmd) {
-    case Cmd::Stitch: return "stitch";
-    case Cmd::Jump: return "jump";
-    case Cmd::ColorChange: return "colour";
-    case Cmd::End: return "end";
-    case Cmd::Other: return "other";
+    case Cmd::Stitch:
+      return "stitch";
+    case Cmd::Jump:
+      return "jump";
+    case Cmd::ColorChange:
+      return "colour";
+    case Cmd::End:
+      return "end";
+    case Cmd::Other:
+      return "other";
   }
   return "?";
 }
@@ -110,7 +118,8 @@ PecSection DecodePecSection(const Bytes& bytes, std::size_t S, std::size_t icons
   pec.height = U16LE(bytes, B + 10);
   pec.minX = static_cast<std::int16_t>(0x9000 - U16BE(bytes, B + 16));
   pec.minY = static_cast<std::int16_t>(0x9000 - U16BE(bytes, B + 18));
-  pec.stitches = DecodePecStitches(bytes, B + 20, B + static_cast<std::size_t>(pec.blockLength), &pec.stitchBytes);
+  pec.stitches =
+      DecodePecStitches(bytes, B + 20, B + static_cast<std::size_t>(pec.blockLength), &pec.stitchBytes);
   if (20 + pec.stitchBytes != static_cast<std::size_t>(pec.blockLength)) {
     throw std::runtime_error("decoder: PEC block length " + std::to_string(pec.blockLength) +
                              " does not match the stitch data");
@@ -135,9 +144,15 @@ PesFile DecodePesFile(const Bytes& bytes) {
   pes.pecOffset = static_cast<std::uint32_t>(S32LE(bytes, 8));
   if (pes.signature == "#PES0001" && pes.pecOffset > 22) {
     constexpr std::size_t object = 22;
-    if (Text(bytes, object, 9) != std::string("\x07\x00" "CEmbOne", 9)) throw std::runtime_error("decoder: no CEmbOne");
+    if (Text(bytes, object, 9) != std::string("\x07\x00"
+                                              "CEmbOne",
+                                              9))
+      throw std::runtime_error("decoder: no CEmbOne");
     const int count = U16LE(bytes, object + 67);
-    if (Text(bytes, object + 73, 9) != std::string("\x07\x00" "CSewSeg", 9)) throw std::runtime_error("decoder: no CSewSeg");
+    if (Text(bytes, object + 73, 9) != std::string("\x07\x00"
+                                                   "CSewSeg",
+                                                   9))
+      throw std::runtime_error("decoder: no CSewSeg");
     std::size_t i = object + 82;
     for (int k = 0; k < count; ++k) {
       if (k > 0) {
@@ -211,8 +226,10 @@ XxxFile DecodeXxxFile(const Bytes& bytes) {
     Cmd cmd = Cmd::Stitch;
     if (At(bytes, i) == 0x7F) {
       const std::uint8_t code = At(bytes, i + 1);
-      cmd = code == 0x01 ? Cmd::Jump : code == 0x08 ? Cmd::ColorChange : code == 0x03 ? Cmd::Other
-          : throw std::runtime_error("decoder: unknown XXX escape");
+      cmd = code == 0x01   ? Cmd::Jump
+            : code == 0x08 ? Cmd::ColorChange
+            : code == 0x03 ? Cmd::Other
+                           : throw std::runtime_error("decoder: unknown XXX escape");
       i += 2;
     }
     int dx = 0;

@@ -29,16 +29,16 @@ using Icon = std::array<std::uint8_t, 228>;
 
 // A PEC section: header, block header, stitches in pattern units (origin of the pattern) and icons.
 struct PecSection {
-  std::string labelLine;            // the 20 bytes at the section start
-  std::vector<int> colorIndices;    // one PEC index per thread (empty when none)
-  std::int32_t blockLength = 0;     // L
+  std::string labelLine;          // the 20 bytes at the section start
+  std::vector<int> colorIndices;  // one PEC index per thread (empty when none)
+  std::int32_t blockLength = 0;   // L
   int width = 0;
   int height = 0;
-  int minX = 0;                     // from the 0x9000-based origin fields
+  int minX = 0;  // from the 0x9000-based origin fields
   int minY = 0;
   std::vector<Decoded> stitches;
-  std::size_t stitchBytes = 0;      // length of the stitch data
-  std::vector<Icon> icons;          // whole design first, then one per colour run
+  std::size_t stitchBytes = 0;  // length of the stitch data
+  std::vector<Icon> icons;      // whole design first, then one per colour run
 };
 
 // Decodes PEC stitch data from `offset`, until the end byte or offset `end`.
@@ -58,10 +58,10 @@ struct PesSegment {
 };
 
 struct PesFile {
-  std::string signature;        // "#PES0001" or "#PES0060"
-  std::uint32_t pecOffset = 0;  // S
-  std::vector<PesSegment> segments;             // full version 1 only
-  std::vector<std::array<int, 2>> colorLog;     // full version 1 only
+  std::string signature;                     // "#PES0001" or "#PES0060"
+  std::uint32_t pecOffset = 0;               // S
+  std::vector<PesSegment> segments;          // full version 1 only
+  std::vector<std::array<int, 2>> colorLog;  // full version 1 only
   PecSection pec;
 };
 
@@ -73,7 +73,7 @@ struct PcsRecord {
   std::int32_t Y = 0;
   int flags = 0;
   bool colorChange = false;
-  int color = 0;       // colour number of a colour-change record
+  int color = 0;  // colour number of a colour-change record
   friend bool operator==(const PcsRecord&, const PcsRecord&) = default;
 };
 
@@ -81,7 +81,7 @@ struct PcsFile {
   std::vector<std::uint32_t> colors;  // 16 slots as 0x00RRGGBB
   int countField = 0;
   std::vector<PcsRecord> records;
-  std::string name;                   // the 12-byte name field
+  std::string name;  // the 12-byte name field
 };
 
 // Assumes a name field of 12 bytes (a name of characters below U+0080).

@@ -1,11 +1,10 @@
-#include "UWriteClasses/EmbWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 #include <memory>
 
+#include "UWriteClasses/EmbWriter.h"
 #include "UWriteClasses/PcsWriter.h"
 #include "UWriteClasses/PecWriter.h"
 #include "UWriteClasses/PesWriter.h"
@@ -49,16 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultCase{"base_round_absent_reads_1", Pcs, "round", std::int32_t{1}},
         DefaultCase{"pec_max_jump", Pec, "max_jump", std::int32_t{2047}},
         DefaultCase{"pec_max_stitch", Pec, "max_stitch", std::int32_t{2047}},
-        DefaultCase{"pec_full_jump", Pec, "full_jump", true},
-        DefaultCase{"pec_round", Pec, "round", true},
+        DefaultCase{"pec_full_jump", Pec, "full_jump", true}, DefaultCase{"pec_round", Pec, "round", true},
         DefaultCase{"pec_keeps_base_keys", Pec, "sequin_contingency", std::int32_t{246}},
         DefaultCase{"pec_pes_version_absent_reads_1", Pec, "pes version", std::int32_t{1}},
         DefaultCase{"pes_has_pec_defaults", Pes, "max_jump", std::int32_t{2047}},
         DefaultCase{"pes_round", Pes, "round", true},
         DefaultCase{"xxx_max_jump", Xxx, "max_jump", std::int32_t{124}},
         DefaultCase{"xxx_max_stitch", Xxx, "max_stitch", std::int32_t{124}},
-        DefaultCase{"xxx_full_jump", Xxx, "full_jump", true},
-        DefaultCase{"xxx_round", Xxx, "round", true},
+        DefaultCase{"xxx_full_jump", Xxx, "full_jump", true}, DefaultCase{"xxx_round", Xxx, "round", true},
         DefaultCase{"xxx_writes_speeds", Xxx, "writes_speeds", false}),
     [](const auto& info) { return info.param.name; });
 
@@ -98,14 +95,15 @@ TEST_P(SettingConversions, IntAndBoolean) {
   EXPECT_EQ(EmbWriter::toBoolean(GetParam().value), GetParam().asBoolean);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SettingConversions,
-    ::testing::Values(ConversionCase{"true_is_1", true, 1, true}, ConversionCase{"false_is_0", false, 0, false},
-                      ConversionCase{"nonzero_integer_is_true", std::int32_t{6}, 6, true},
-                      ConversionCase{"zero_integer_is_false", std::int32_t{0}, 0, false},
-                      ConversionCase{"real_rounds_half_to_even", 2.5, 2, true},
-                      ConversionCase{"real_rounds_to_nearest", 2.7, 3, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, SettingConversions,
+                         ::testing::Values(ConversionCase{"true_is_1", true, 1, true},
+                                           ConversionCase{"false_is_0", false, 0, false},
+                                           ConversionCase{"nonzero_integer_is_true", std::int32_t{6}, 6,
+                                                          true},
+                                           ConversionCase{"zero_integer_is_false", std::int32_t{0}, 0, false},
+                                           ConversionCase{"real_rounds_half_to_even", 2.5, 2, true},
+                                           ConversionCase{"real_rounds_to_nearest", 2.7, 3, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(EmbWriterSettings, InfinityHasNoIntegerForm) {
   PcsWriter writer;

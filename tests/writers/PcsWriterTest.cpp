@@ -1,7 +1,6 @@
-#include "UWriteClasses/PcsWriter.h"
-
 #include <gtest/gtest.h>
 
+#include "UWriteClasses/PcsWriter.h"
 #include "support/EmbroideryDecoders.h"
 #include "writers/WriterTestSupport.h"
 
@@ -20,8 +19,7 @@ TEST(PcsWriter, ExampleFileByteForByte) {
 
   Bytes expected{0x32, 0x03, 0x10, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x10, 0x20, 0x30, 0x00};
   expected.resize(4 + 64, 0);
-  for (Bytes part : {Bytes{0x04, 0x00},
-                     Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0xB2, 0x02, 0x00, 0x00},
+  for (Bytes part : {Bytes{0x04, 0x00}, Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0xB2, 0x02, 0x00, 0x00},
                      Bytes{0x00, 0x3C, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
                      Bytes{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03},
                      Bytes{0x00, 0x3C, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
@@ -53,12 +51,15 @@ PcsRecord Change(int color) { return {0, 0, 3, true, color}; }
 INSTANTIATE_TEST_SUITE_P(
     Table, PcsRecords,
     ::testing::Values(
-        RecordCase{"jump_has_flag_4_end_has_0", {{0, 0}, {50, 100, JUMP}, {50, 100, END}},
+        RecordCase{"jump_has_flag_4_end_has_0",
+                   {{0, 0}, {50, 100, JUMP}, {50, 100, END}},
                    {At(0, 690), At(30, 630, 4), At(30, 630)}},
         RecordCase{"colour_change_at_pattern_origin_still_writes_its_point",
-                   {{0, 0, COLOR_CHANGE}, {10, 0}, {10, 0, END}}, {Change(1), At(0, 690), At(6, 690), At(6, 690)}},
+                   {{0, 0, COLOR_CHANGE}, {10, 0}, {10, 0, END}},
+                   {Change(1), At(0, 690), At(6, 690), At(6, 690)}},
         RecordCase{"colour_change_at_file_origin_writes_only_the_change",
-                   {{0, 0}, {0, 1150, COLOR_CHANGE}, {0, 1150, END}}, {At(0, 690), Change(1), At(0, 0)}},
+                   {{0, 0}, {0, 1150, COLOR_CHANGE}, {0, 1150, END}},
+                   {At(0, 690), Change(1), At(0, 0)}},
         RecordCase{"colour_numbers_count_up",
                    {{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {20, 0, COLOR_CHANGE}, {20, 0, END}},
                    {At(0, 690), Change(1), At(6, 690), At(6, 690), Change(2), At(12, 690), At(12, 690)}},
@@ -82,14 +83,16 @@ TEST_P(PcsNames, NameFieldIsTwelveCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PcsNames,
-                         ::testing::Values(NameCase{"fifteen_characters_cut", "Rose garden big", "Rose garden "},
+                         ::testing::Values(NameCase{"fifteen_characters_cut", "Rose garden big",
+                                                    "Rose garden "},
                                            NameCase{"three_characters_padded", "Ivy", "Ivy         "},
                                            NameCase{"empty_is_spaces", "", "            "}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PcsWriter, ColourSlotsHoldTheFirstSixteenThreads) {
   std::vector<TAlphaColor> colors;
-  for (std::uint32_t k = 0; k < 20; ++k) colors.push_back(0xFF000000 | (k + 1) << 16 | (k + 2) << 8 | (k + 3));
+  for (std::uint32_t k = 0; k < 20; ++k)
+    colors.push_back(0xFF000000 | (k + 1) << 16 | (k + 2) << 8 | (k + 3));
   auto pattern = testing::MakePattern({{0, 0, END}}, colors);
   const testing::PcsFile pcs = testing::DecodePcsFile(testing::Encode<PcsWriter>(*pattern));
   ASSERT_EQ(pcs.colors.size(), 16u);

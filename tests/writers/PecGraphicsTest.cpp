@@ -1,7 +1,6 @@
-#include "UWriteClasses/PecGraphics.h"
-
 #include <gtest/gtest.h>
 
+#include "UWriteClasses/PecGraphics.h"
 #include "UWriteClasses/PecWriter.h"
 #include "support/EmbroideryDecoders.h"
 #include "writers/WriterTestSupport.h"
@@ -44,8 +43,8 @@ struct ScaleCase {
   std::string name;
   double left, top, right, bottom;
   double scale;
-  double x, y;   // a design point
-  int px, py;    // its pixel
+  double x, y;  // a design point
+  int px, py;   // its pixel
 };
 
 class PecGraphicsScale : public ::testing::TestWithParam<ScaleCase> {};
@@ -60,17 +59,17 @@ TEST_P(PecGraphicsScale, MapsPointToPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PecGraphicsScale,
-    ::testing::Values(
-        ScaleCase{"box_420x320_top_left_corner", 0, 0, 420, 320, 0.1, 0, 0, 3, 3},
-        ScaleCase{"box_420x320_bottom_right_corner", 0, 0, 420, 320, 0.1, 420, 320, 45, 35},
-        ScaleCase{"twice_as_wide_uses_x_ratio_left_edge", 0, 0, 840, 420, 0.05, 0, 0, 3, 8},
-        ScaleCase{"twice_as_wide_centred_vertically", 0, 0, 840, 420, 0.05, 840, 210, 45, 19},
-        ScaleCase{"half_rounds_down_to_even_12", -21, -16, 21, 16, 1, -11.5, 0, 12, 19},
-        ScaleCase{"half_rounds_up_to_even_14", -21, -16, 21, 16, 1, -10.5, 0.5, 14, 20},
-        ScaleCase{"no_height_uses_width_ratio", 0, 50, 100, 50, 0.42, 100, 50, 45, 19},
-        ScaleCase{"no_width_uses_height_ratio", 10, 0, 10, 64, 0.5, 10, 64, 24, 35},
-        ScaleCase{"single_point_uses_scale_1_at_centre", 500, 700, 500, 700, 1, 500, 700, 24, 19},
-        ScaleCase{"outside_the_icon_is_clipped", -21, -16, 21, 16, 1, 30, -20, -1, -1}),
+    ::testing::Values(ScaleCase{"box_420x320_top_left_corner", 0, 0, 420, 320, 0.1, 0, 0, 3, 3},
+                      ScaleCase{"box_420x320_bottom_right_corner", 0, 0, 420, 320, 0.1, 420, 320, 45, 35},
+                      ScaleCase{"twice_as_wide_uses_x_ratio_left_edge", 0, 0, 840, 420, 0.05, 0, 0, 3, 8},
+                      ScaleCase{"twice_as_wide_centred_vertically", 0, 0, 840, 420, 0.05, 840, 210, 45, 19},
+                      ScaleCase{"half_rounds_down_to_even_12", -21, -16, 21, 16, 1, -11.5, 0, 12, 19},
+                      ScaleCase{"half_rounds_up_to_even_14", -21, -16, 21, 16, 1, -10.5, 0.5, 14, 20},
+                      ScaleCase{"no_height_uses_width_ratio", 0, 50, 100, 50, 0.42, 100, 50, 45, 19},
+                      ScaleCase{"no_width_uses_height_ratio", 10, 0, 10, 64, 0.5, 10, 64, 24, 35},
+                      ScaleCase{"single_point_uses_scale_1_at_centre", 500, 700, 500, 700, 1, 500, 700, 24,
+                                19},
+                      ScaleCase{"outside_the_icon_is_clipped", -21, -16, 21, 16, 1, 30, -20, -1, -1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PecGraphics, PixelThirteenTwentyIsBitFiveOfByte121) {
@@ -136,8 +135,8 @@ TEST(PecThumbnails, RunsAreSplitByColourValue) {
 }
 
 TEST(PecThumbnails, AdjacentBlocksOfDifferentColoursGetIconsEach) {
-  const std::vector<Pt> points{{0, 0}, {420, 0, COLOR_CHANGE}, {420, 320}, {420, 320, COLOR_CHANGE}, {0, 320},
-                               {0, 320, END}};
+  const std::vector<Pt> points{{0, 0},   {420, 0, COLOR_CHANGE}, {420, 320}, {420, 320, COLOR_CHANGE},
+                               {0, 320}, {0, 320, END}};
   auto pattern = testing::MakePattern(points, {0xFFFF0000, 0xFF00FF00, 0xFFFF0000});
   EXPECT_EQ(IconsOf(*pattern).size(), 4u);
 }

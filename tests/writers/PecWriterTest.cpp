@@ -1,8 +1,7 @@
-#include "UWriteClasses/PecWriter.h"
-
 #include <gtest/gtest.h>
 
 #include "UWriteClasses/PecGraphics.h"
+#include "UWriteClasses/PecWriter.h"
 #include "support/EmbroideryDecoders.h"
 #include "writers/WriterTestSupport.h"
 
@@ -41,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"short_form_limits_62_and_minus_63", {{62, -63}, {62, -63, END}}, {0x3E, 0x41, 0xFF}},
         EncodingCase{"63_needs_the_long_form", {{63, 0}, {63, 0, END}}, {0x80, 0x3F, 0x80, 0x00, 0xFF}},
         EncodingCase{"negative_long_form", {{-64, 100}, {-64, 100, END}}, {0x8F, 0xC0, 0x80, 0x64, 0xFF}},
-        EncodingCase{"jump_is_always_long_with_flag", {{-1, 2, JUMP}, {-1, 2, END}}, {0xAF, 0xFF, 0xA0, 0x02, 0xFF}},
+        EncodingCase{
+            "jump_is_always_long_with_flag", {{-1, 2, JUMP}, {-1, 2, END}}, {0xAF, 0xFF, 0xA0, 0x02, 0xFF}},
         EncodingCase{"stitch_after_jump_moving_both_ways_gets_00_00",
                      {{-1, 2, JUMP}, {4, 7}, {4, 7, END}},
                      {0xAF, 0xFF, 0xA0, 0x02, 0x00, 0x00, 0x05, 0x05, 0xFF}},
@@ -56,14 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {0xFE, 0xB0, 0x02, 0xFE, 0xB0, 0x01, 0xFE, 0xB0, 0x02, 0xFF}},
         EncodingCase{"code_2_absorbs_its_movement", {{7, 7, 2}, {10, 10}, {10, 10, END}}, {0x03, 0x03, 0xFF}},
         EncodingCase{"code_3_absorbs_its_movement", {{7, 7, 3}, {10, 10}, {10, 10, END}}, {0x03, 0x03, 0xFF}},
-        EncodingCase{"only_low_8_bits_are_the_command", {{5, 5, 0x100 | JUMP}, {5, 5, END}},
+        EncodingCase{"only_low_8_bits_are_the_command",
+                     {{5, 5, 0x100 | JUMP}, {5, 5, END}},
                      {0xA0, 0x05, 0xA0, 0x05, 0xFF}},
         EncodingCase{"fractional_coordinates_round_up_against_reached_position",
-                     {{10.2, 0}, {20, 0}, {20, 0, END}}, {0x0B, 0x00, 0x09, 0x00, 0xFF}},
+                     {{10.2, 0}, {20, 0}, {20, 0, END}},
+                     {0x0B, 0x00, 0x09, 0x00, 0xFF}},
         EncodingCase{"code_above_5_ends_without_end_byte", {{5, 5}, {6, 6, 6}, {7, 7}}, {0x05, 0x05}},
         EncodingCase{"points_after_end_are_not_written", {{5, 5, END}, {6, 6}}, {0xFF}},
         EncodingCase{"list_without_end_just_stops", {{5, 5}}, {0x05, 0x05}},
-        EncodingCase{"move_of_minus_2048_fits_one_long_form", {{-2048, 0}, {-2048, 0, END}},
+        EncodingCase{"move_of_minus_2048_fits_one_long_form",
+                     {{-2048, 0}, {-2048, 0, END}},
                      {0x88, 0x00, 0x80, 0x00, 0xFF}},
         EncodingCase{"long_jump_is_split_never_wrapped",
                      {{5000, 100, JUMP}, {5000, 100, END}},
@@ -80,8 +83,8 @@ TEST(PecWriter, FileStartsWithSignatureAndLabelLine) {
   const Bytes file = testing::Encode<PecWriter>(*pattern);
   EXPECT_EQ(testing::Slice(file, 0, 8), testing::Ascii("#PEC0001"));
   EXPECT_EQ(testing::Slice(file, Section, 20), testing::Ascii("LA:Untitled        \r"));
-  EXPECT_EQ(testing::Slice(file, Section + 20, 16),
-            (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0xFF, 0x00, 0x06, 0x26}));
+  EXPECT_EQ(testing::Slice(file, Section + 20, 16), (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                                           0x20, 0x20, 0x20, 0x20, 0xFF, 0x00, 0x06, 0x26}));
 }
 
 TEST(PecWriter, LabelIsUntitledEvenWhenThePatternHasAName) {
@@ -107,7 +110,8 @@ TEST(PecWriter, EndOnlyListGivesFFAndLength21AndEmptyThreadHeader) {
 }
 
 TEST(PecWriter, HeaderListsOnePecIndexPerThreadAndRepeatsShareTheirIndex) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {20, 0, COLOR_CHANGE}, {20, 0}, {20, 0, END}});
+  auto pattern = testing::MakePattern(
+      {{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {20, 0, COLOR_CHANGE}, {20, 0}, {20, 0, END}});
   auto a = std::make_shared<EmbThread>(0xFFFF0000);
   auto b = std::make_shared<EmbThread>(0xFF0000FF);
   pattern->ThreadList = {a, b, a};
@@ -143,7 +147,7 @@ TEST(PecWriter, BlockHeaderHoldsSizeAndOrigin) {
   const Bytes header = testing::Slice(file, Block, 20);
   EXPECT_EQ(testing::Slice(header, 0, 2), (Bytes{0x00, 0x00}));
   EXPECT_EQ(testing::Slice(header, 5, 3), (Bytes{0x31, 0xFF, 0xF0}));
-  EXPECT_EQ(testing::Int16LE(header, 8), 311);  // ceil(310.5)
+  EXPECT_EQ(testing::Int16LE(header, 8), 311);   // ceil(310.5)
   EXPECT_EQ(testing::Int16LE(header, 10), 401);  // ceil(400.2)
   EXPECT_EQ(testing::Slice(header, 12, 4), (Bytes{0xE0, 0x01, 0xB0, 0x01}));
   // 0x9000 - ceil(-10.5) = 0x900A; 0x9000 - 20 = 0x8FEC, both big-endian.
@@ -162,8 +166,8 @@ TEST(PecWriter, EncodeLongFormAndFlagJump) {
 void ExpectReachesEveryPoint(const std::vector<testing::Decoded>& decoded, const std::vector<Pt>& points) {
   std::size_t d = 0;
   for (const Pt& p : points) {
-    const testing::Cmd want = p.cmd == JUMP ? testing::Cmd::Jump
-                              : p.cmd == END ? testing::Cmd::End
+    const testing::Cmd want = p.cmd == JUMP           ? testing::Cmd::Jump
+                              : p.cmd == END          ? testing::Cmd::End
                               : p.cmd == COLOR_CHANGE ? testing::Cmd::ColorChange
                                                       : testing::Cmd::Stitch;
     bool reached = false;
@@ -178,9 +182,19 @@ void ExpectReachesEveryPoint(const std::vector<testing::Decoded>& decoded, const
 }
 
 TEST(PecWriter, DesignWiderThan2047UnitsDecodesBackToItsPositions) {
-  const std::vector<Pt> points{{0, 0},         {30, 30},          {0, 30},    {30, 0},       {6000, 0, JUMP},
-                               {6030, 30},     {6000, 30},        {6030, 0},  {6030, 0, COLOR_CHANGE},
-                               {100, 4000, JUMP}, {130, 4030},    {-2500, 4030}, {-2500, 4030, END}};
+  const std::vector<Pt> points{{0, 0},
+                               {30, 30},
+                               {0, 30},
+                               {30, 0},
+                               {6000, 0, JUMP},
+                               {6030, 30},
+                               {6000, 30},
+                               {6030, 0},
+                               {6030, 0, COLOR_CHANGE},
+                               {100, 4000, JUMP},
+                               {130, 4030},
+                               {-2500, 4030},
+                               {-2500, 4030, END}};
   auto pattern = testing::MakePattern(points, {0xFFFF0000, 0xFF0000FF});
   const testing::PecSection pec = testing::DecodePecFile(testing::Encode<PecWriter>(*pattern));
   ExpectReachesEveryPoint(pec.stitches, points);

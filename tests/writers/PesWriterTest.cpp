@@ -1,8 +1,7 @@
-#include "UWriteClasses/PesWriter.h"
-
 #include <gtest/gtest.h>
 
 #include "UWriteClasses/PesEmbObject.h"
+#include "UWriteClasses/PesWriter.h"
 #include "design/Error.h"
 #include "support/EmbroideryDecoders.h"
 #include "writers/WriterTestSupport.h"
@@ -13,9 +12,9 @@ namespace {
 using testing::Bytes;
 using testing::Pt;
 
-constexpr TAlphaColor Red = 0xFFFF0000;      // PEC 5
-constexpr TAlphaColor Blue = 0xFF0000FF;     // PEC 21
-constexpr TAlphaColor Black = 0xFF000000;    // PEC 20
+constexpr TAlphaColor Red = 0xFFFF0000;    // PEC 5
+constexpr TAlphaColor Blue = 0xFF0000FF;   // PEC 21
+constexpr TAlphaColor Black = 0xFF000000;  // PEC 20
 
 Bytes EncodePes(EmbPattern& pattern, std::int32_t version, bool truncated) {
   PesWriter writer;
@@ -71,8 +70,7 @@ TEST(PesWriter, EmptyStitchListHasNoEmbroideryObject) {
 TEST(PesWriter, TruncatedVersion1IsHeaderAndPecSection) {
   auto pattern = testing::MakePattern({{0, 0}, {30, 30}, {30, 30, END}}, {Black});
   const Bytes file = EncodePes(*pattern, 1, true);
-  EXPECT_EQ(testing::Slice(file, 0, 22),
-            Cat({testing::Ascii("#PES0001"), {0x16, 0, 0, 0}, Bytes(10, 0)}));
+  EXPECT_EQ(testing::Slice(file, 0, 22), Cat({testing::Ascii("#PES0001"), {0x16, 0, 0, 0}, Bytes(10, 0)}));
   EXPECT_EQ(testing::Slice(file, 22, 3), testing::Ascii("LA:"));
   EXPECT_NO_THROW(testing::DecodePecSection(file, 22));
 }
@@ -91,8 +89,10 @@ TEST(PesWriter, Version6HeaderForRose) {
   pattern->name = "Rose";
   const Bytes file = EncodePes(*pattern, 6, false);
   EXPECT_EQ(testing::Slice(file, 0, 8), testing::Ascii("#PES0060"));
-  EXPECT_EQ(testing::Slice(file, 12, 13), (Bytes{0x01, 0x00, 0x30, 0x32, 0x04, 0x52, 0x6F, 0x73, 0x65, 0, 0, 0, 0}));
-  EXPECT_EQ(testing::Slice(file, 25, 36), Le16({0, 0, 100, 100, 0, 200, 200, 100, 100, 100, 7, 19, 1, 1, 0, 100, 1, 0}));
+  EXPECT_EQ(testing::Slice(file, 12, 13),
+            (Bytes{0x01, 0x00, 0x30, 0x32, 0x04, 0x52, 0x6F, 0x73, 0x65, 0, 0, 0, 0}));
+  EXPECT_EQ(testing::Slice(file, 25, 36),
+            Le16({0, 0, 100, 100, 0, 200, 200, 100, 100, 100, 7, 19, 1, 1, 0, 100, 1, 0}));
   EXPECT_EQ(file[61], 0);
   EXPECT_EQ(testing::Slice(file, 62, 24), Le32({0x3F800000, 0, 0, 0x3F800000, 0, 0}));
   EXPECT_EQ(testing::Slice(file, 86, 8), Le16({0, 0, 0, 1}));
@@ -104,17 +104,17 @@ TEST(PesWriter, Version6ThreadRecord) {
   const Bytes file = EncodePes(*pattern, 6, false);
   // After "untitled" and four empty texts the thread count sits at offset 96.
   EXPECT_EQ(testing::Int16LE(file, 96), 1);
-  EXPECT_EQ(testing::Slice(file, 98, 16),
-            (Bytes{0x00, 0x0A, 0x55, 0xA3, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x04, 'B', 'l', 'u', 'e', 0x00, 0x00}));
+  EXPECT_EQ(testing::Slice(file, 98, 16), (Bytes{0x00, 0x0A, 0x55, 0xA3, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x04,
+                                                 'B', 'l', 'u', 'e', 0x00, 0x00}));
   // The last header field (the list has points), then 0xFFFF, 0 and the embroidery object.
   EXPECT_EQ(testing::Slice(file, 114, 6), Le16({1, 0xFFFF, 0}));
   EXPECT_EQ(testing::Slice(file, 120, 9), Bytes({0x07, 0x00, 'C', 'E', 'm', 'b', 'O', 'n', 'e'}));
 }
 
 TEST(PesWriter, Version6AppendixAndColourLogCount) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 0, COLOR_CHANGE}, {10, 10}, {10, 10, COLOR_CHANGE}, {20, 10},
-                                       {20, 10, END}},
-                                      {Red, Blue, 0xFF102030});
+  auto pattern = testing::MakePattern(
+      {{0, 0}, {10, 0, COLOR_CHANGE}, {10, 10}, {10, 10, COLOR_CHANGE}, {20, 10}, {20, 10, END}},
+      {Red, Blue, 0xFF102030});
   const Bytes file = EncodePes(*pattern, 6, false);
   const auto S = static_cast<std::size_t>(testing::Int32LE(file, 8));
   EXPECT_EQ(testing::Slice(file, S, 3), testing::Ascii("LA:"));
@@ -128,7 +128,8 @@ TEST(PesWriter, Version6AppendixAndColourLogCount) {
   const Bytes indices = testing::Slice(file, end - 571, 128);
   const testing::PecSection pec = testing::DecodePecSection(file, S, 0);
   ASSERT_EQ(pec.colorIndices.size(), 3u);
-  EXPECT_EQ(Bytes(indices.begin(), indices.begin() + 4), (Bytes{2, 5, 21, static_cast<std::uint8_t>(pec.colorIndices[2])}));
+  EXPECT_EQ(Bytes(indices.begin(), indices.begin() + 4),
+            (Bytes{2, 5, 21, static_cast<std::uint8_t>(pec.colorIndices[2])}));
   EXPECT_EQ(Bytes(indices.begin() + 4, indices.end()), Bytes(124, 0x20));
 }
 
@@ -148,11 +149,15 @@ TEST(PesEmbObject, Bounds200x100AreCentredAndPlacedInTheHoop) {
   auto pattern = testing::MakePattern({{0, 0}, {200, 100}, {200, 100, END}}, {Black});
   const Bytes file = testing::Encode<PesWriter>(*pattern);
   const Bytes expected = Cat({
-      Bytes{0x07, 0x00}, testing::Ascii("CEmbOne"),
+      Bytes{0x07, 0x00},
+      testing::Ascii("CEmbOne"),
       Le16({-100, -50, 100, 50, -100, -50, 100, 50}),
       Le32({0x3F800000, 0, 0, 0x3F800000, 0x44610000 /* 900 */, 0x44834000 /* 1050 */}),
-      Le16({1, 1, 1, 200, 100}), Le32({0, 0}),
-      Le16({1, 0xFFFF, 0}), Bytes{0x07, 0x00}, testing::Ascii("CSewSeg"),
+      Le16({1, 1, 1, 200, 100}),
+      Le32({0, 0}),
+      Le16({1, 0xFFFF, 0}),
+      Bytes{0x07, 0x00},
+      testing::Ascii("CSewSeg"),
       Le16({0, 20, 2, 0, -100, 200, 0}),  // one run: (0,0) and (200,100) from the left and bottom edges
       Le16({1, 0, 20}),                   // colour log: segment 0 in Black
       Le16({0, 0}),
@@ -201,7 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Bounds 0..250 x 0..200: points are written as (x, y - 200).
         SegmentCase{"runs_jump_and_colour_change",
-                    {{0, 0}, {100, 0}, {100, 100}, {100, 100, COLOR_CHANGE}, {200, 150, JUMP}, {210, 160}, {250, 200},
+                    {{0, 0},
+                     {100, 0},
+                     {100, 100},
+                     {100, 100, COLOR_CHANGE},
+                     {200, 150, JUMP},
+                     {210, 160},
+                     {250, 200},
                      {250, 200, END}},
                     {Red, Blue},
                     {{0, 5, Points{{0, -200}, {100, -200}, {100, -100}}},
@@ -247,11 +258,13 @@ TEST(PesWriter, DesignWiderThan2047UnitsDecodesBack) {
   for (const auto& d : pes.pec.stitches) {
     if (!reached.empty() && d.cmd == testing::Cmd::Jump && reached.back().cmd == testing::Cmd::Jump) {
       reached.back() = d;
-    } else if (reached.empty() || d.cmd != testing::Cmd::Stitch || reached.back().x != d.x || reached.back().y != d.y) {
+    } else if (reached.empty() || d.cmd != testing::Cmd::Stitch || reached.back().x != d.x ||
+               reached.back().y != d.y) {
       reached.push_back(d);
     }
   }
-  EXPECT_EQ(testing::ToString(reached), "stitch(0,0) stitch(40,40) jump(5000,40) stitch(5040,0) end(5040,0) ");
+  EXPECT_EQ(testing::ToString(reached),
+            "stitch(0,0) stitch(40,40) jump(5000,40) stitch(5040,0) end(5040,0) ");
   ASSERT_EQ(pes.segments.size(), 3u);
   EXPECT_EQ(pes.segments[1].points, (Points{{40, 0}, {5000, 0}}));
   EXPECT_EQ(pes.pec.width, 5040);

@@ -1,5 +1,3 @@
-#include "UWriteClasses/WriteEmbFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "UWriteClasses/PcsWriter.h"
 #include "UWriteClasses/PecWriter.h"
 #include "UWriteClasses/PesWriter.h"
+#include "UWriteClasses/WriteEmbFile.h"
 #include "UWriteClasses/XxxWriter.h"
 #include "design/Error.h"
 #include "design/xkvFile.h"
@@ -44,7 +43,9 @@ struct ExtensionCase {
 
 class WriterForFile : public ::testing::TestWithParam<ExtensionCase> {};
 
-TEST_P(WriterForFile, PicksByExactExtension) { EXPECT_EQ(KindOf(CreateWriterForFile(GetParam().fileName)), GetParam().kind); }
+TEST_P(WriterForFile, PicksByExactExtension) {
+  EXPECT_EQ(KindOf(CreateWriterForFile(GetParam().fileName)), GetParam().kind);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WriterForFile,
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteEmbFile, SupportedExtensions) {
   EXPECT_EQ(SupportedExtensions(), (std::vector<std::string>{".pes", ".pec", ".pcs", ".xxx"}));
-  for (const std::string& extension : SupportedExtensions()) EXPECT_NE(CreateWriterForFile("a" + extension), nullptr);
+  for (const std::string& extension : SupportedExtensions())
+    EXPECT_NE(CreateWriterForFile("a" + extension), nullptr);
 }
 
 // A design of `width` x 2 cells: colour 0 on the top row at both ends, colour 1 below at the left.
@@ -110,7 +112,8 @@ class WriteEmbFileOnDisk : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -187,7 +190,8 @@ TEST_F(WriteEmbFileOnDisk, SaveFileAtomicallyWritesExactBytesAndKeepsPermissions
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   SaveFileAtomically(target, {0, 255, 10, 13, 26});
   EXPECT_EQ(Read(target), (Bytes{0, 255, 10, 13, 26}));
-  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   SaveFileAtomically(target, {});
   EXPECT_TRUE(Read(target).empty());
   EXPECT_EQ(Names(), std::vector<std::string>{"plain.bin"});
@@ -211,9 +215,13 @@ std::vector<Decoded> PointsOf(const EmbPattern& pattern, bool withEnd) {
   std::vector<Decoded> out;
   for (std::int32_t i = 0; i < pattern.size(); ++i) {
     const std::int32_t c = pattern.getData(i) & 0xFF;
-    const Cmd cmd = c == JUMP ? Cmd::Jump : c == COLOR_CHANGE ? Cmd::ColorChange : c == END ? Cmd::End : Cmd::Stitch;
+    const Cmd cmd = c == JUMP           ? Cmd::Jump
+                    : c == COLOR_CHANGE ? Cmd::ColorChange
+                    : c == END          ? Cmd::End
+                                        : Cmd::Stitch;
     if (cmd == Cmd::End && !withEnd) break;
-    out.push_back({static_cast<std::int64_t>(pattern.getX(i)), static_cast<std::int64_t>(pattern.getY(i)), cmd});
+    out.push_back(
+        {static_cast<std::int64_t>(pattern.getX(i)), static_cast<std::int64_t>(pattern.getY(i)), cmd});
   }
   return out;
 }
@@ -244,7 +252,8 @@ TEST_F(WrittenFilesDecodeBack, Pec) {
 TEST_F(WrittenFilesDecodeBack, Pes) {
   const testing::PesFile pes = testing::DecodePesFile(Written("wide.pes"));
   EXPECT_EQ(pes.signature, "#PES0001");
-  EXPECT_EQ(testing::ToString(Reached(pes.pec.stitches)), testing::ToString(Reached(PointsOf(*pattern, true))));
+  EXPECT_EQ(testing::ToString(Reached(pes.pec.stitches)),
+            testing::ToString(Reached(PointsOf(*pattern, true))));
   ASSERT_FALSE(pes.segments.empty());
   EXPECT_EQ(pes.colorLog.size(), 2u);
 }

@@ -1,5 +1,3 @@
-#include "UWriteClasses/WriteHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "UWriteClasses/WriteHelper.h"
 
 namespace moraveen {
 namespace {
@@ -35,29 +35,46 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"int8_keeps_low_byte", [](WriteHelper& h) { h.writeInt8(0x1FE); }, {0xFE}},
         WriteCase{"int16le_minus_one", [](WriteHelper& h) { h.writeInt16LE(-1); }, {0xFF, 0xFF}},
         WriteCase{"int16be_258", [](WriteHelper& h) { h.writeInt16BE(258); }, {0x01, 0x02}},
-        WriteCase{"int16le_wraps_modulo_65536", [](WriteHelper& h) { h.writeInt16LE(0x12345); }, {0x45, 0x23}},
-        WriteCase{"int24le_minus_one_drops_top_byte", [](WriteHelper& h) { h.writeInt24LE(-1); }, {0xFF, 0xFF, 0xFF}},
+        WriteCase{
+            "int16le_wraps_modulo_65536", [](WriteHelper& h) { h.writeInt16LE(0x12345); }, {0x45, 0x23}},
+        WriteCase{"int24le_minus_one_drops_top_byte",
+                  [](WriteHelper& h) { h.writeInt24LE(-1); },
+                  {0xFF, 0xFF, 0xFF}},
         WriteCase{"int24le_258", [](WriteHelper& h) { h.writeInt24LE(258); }, {0x02, 0x01, 0x00}},
         WriteCase{"int24be_258", [](WriteHelper& h) { h.writeInt24BE(258); }, {0x00, 0x01, 0x02}},
         WriteCase{"int32le", [](WriteHelper& h) { h.writeInt32LE(0x01020304); }, {0x04, 0x03, 0x02, 0x01}},
-        WriteCase{"int32_is_little_endian", [](WriteHelper& h) { h.writeInt32(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+        WriteCase{
+            "int32_is_little_endian", [](WriteHelper& h) { h.writeInt32(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
         WriteCase{"int32be", [](WriteHelper& h) { h.writeInt32BE(0x01020304); }, {0x01, 0x02, 0x03, 0x04}},
         WriteCase{"float_one", [](WriteHelper& h) { h.writeISingle32LE(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
-        WriteCase{"float_quiet_nan", [](WriteHelper& h) { h.writeISingle32LE(std::nanf("")); },
+        WriteCase{"float_quiet_nan",
+                  [](WriteHelper& h) { h.writeISingle32LE(std::nanf("")); },
                   {0x00, 0x00, 0xC0, 0x7F}},
         WriteCase{"float_nan_with_payload_and_sign",
-                  [](WriteHelper& h) { h.writeISingle32LE(-std::nanf("0x123")); }, {0x00, 0x00, 0xC0, 0x7F}},
+                  [](WriteHelper& h) { h.writeISingle32LE(-std::nanf("0x123")); },
+                  {0x00, 0x00, 0xC0, 0x7F}},
         WriteCase{"empty_text_writes_nothing", [](WriteHelper& h) { h.write(std::string_view("")); }, {}},
-        WriteCase{"ascii_text_byte_for_byte", [](WriteHelper& h) { h.write(std::string_view("LA:")); },
+        WriteCase{"ascii_text_byte_for_byte",
+                  [](WriteHelper& h) { h.write(std::string_view("LA:")); },
                   {'L', 'A', ':'}},
-        WriteCase{"text_A_umlaut_cut_to_one_byte", [](WriteHelper& h) { h.write(std::string_view("\xC3\x84")); },
+        WriteCase{"text_A_umlaut_cut_to_one_byte",
+                  [](WriteHelper& h) { h.write(std::string_view("\xC3\x84")); },
                   {0xC3}},
         WriteCase{"text_mixed_keeps_character_count",
-                  [](WriteHelper& h) { h.write(std::string_view("a\xC3\xA4" "b\xE2\x82\xAC")); },
+                  [](WriteHelper& h) {
+                    h.write(
+                        std::string_view("a\xC3\xA4"
+                                         "b\xE2\x82\xAC"));
+                  },
                   {'a', 0xC3, 0xA4, 'b'}},
         WriteCase{"text_outside_basic_plane_counts_two_units",
-                  [](WriteHelper& h) { h.write(std::string_view("\xF0\x9F\x98\x80")); }, {0xF0, 0x9F}},
-        WriteCase{"raw_bytes", [](WriteHelper& h) { h.write(Bytes{1, 2, 3}); }, {1, 2, 3}}),
+                  [](WriteHelper& h) { h.write(std::string_view("\xF0\x9F\x98\x80")); },
+                  {0xF0, 0x9F}},
+        WriteCase{"raw_bytes",
+                  [](WriteHelper& h) {
+                    h.write(Bytes{1, 2, 3});
+                  },
+                  {1, 2, 3}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WriteHelper, PlaceHolderPatchedAfterData) {

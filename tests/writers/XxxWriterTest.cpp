@@ -1,7 +1,6 @@
-#include "UWriteClasses/XxxWriter.h"
-
 #include <gtest/gtest.h>
 
+#include "UWriteClasses/XxxWriter.h"
 #include "support/EmbroideryDecoders.h"
 #include "writers/WriterTestSupport.h"
 
@@ -41,10 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"124_is_long", {{1250, 2250}, {1374, 2250}}, {0x00, 0x00, 0x7D, 0x7C, 0x00, 0x00, 0x00}},
         MoveCase{"jump_escape", {{1250, 2250}, {1255, 2255, JUMP}}, {0x00, 0x00, 0x7F, 0x01, 0x05, 0xFB}},
         MoveCase{"code_2_escape", {{1250, 2250}, {1251, 2250, 2}}, {0x00, 0x00, 0x7F, 0x03, 0x01, 0x00}},
-        MoveCase{"colour_change_escape", {{1250, 2250}, {1250, 2249, COLOR_CHANGE}}, {0x00, 0x00, 0x7F, 0x08, 0x00, 0x01}},
+        MoveCase{"colour_change_escape",
+                 {{1250, 2250}, {1250, 2249, COLOR_CHANGE}},
+                 {0x00, 0x00, 0x7F, 0x08, 0x00, 0x01}},
         MoveCase{"end_stops_the_data", {{1250, 2250}, {1251, 2251, END}, {1260, 2260}}, {0x00, 0x00}},
         MoveCase{"code_3_stops_the_data", {{1250, 2250}, {1251, 2251, 3}, {1260, 2260}}, {0x00, 0x00}},
-        MoveCase{"fractions_round_up_against_the_reached_position", {{1250.2, 2250}, {1260, 2250}},
+        MoveCase{"fractions_round_up_against_the_reached_position",
+                 {{1250.2, 2250}, {1260, 2250}},
                  {0x01, 0x00, 0x09, 0x00}}),
     [](const auto& info) { return info.param.name; });
 
@@ -84,13 +86,15 @@ class XxxColorTable : public ::testing::TestWithParam<ColorTableCase> {};
 
 TEST_P(XxxColorTable, EntriesThenZeroesThenTrailer) {
   std::vector<TAlphaColor> colors;
-  for (int k = 0; k < GetParam().threads; ++k) colors.push_back(0xFF000000u | static_cast<std::uint32_t>(0x010203 * (k + 1)));
+  for (int k = 0; k < GetParam().threads; ++k)
+    colors.push_back(0xFF000000u | static_cast<std::uint32_t>(0x010203 * (k + 1)));
   auto pattern = testing::MakePattern({{0, 0}, {0, 0, END}}, colors);
   const Bytes file = testing::Encode<XxxWriter>(*pattern);
   const auto E = static_cast<std::size_t>(testing::Int32LE(file, 252));
   Bytes expected{0x7F, 0x7F, 0x02, 0x14, 0x00, 0x00};
   for (TAlphaColor c : colors) {
-    for (std::uint8_t b : {std::uint8_t{0}, std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)}) expected.push_back(b);
+    for (std::uint8_t b : {std::uint8_t{0}, std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)})
+      expected.push_back(b);
   }
   expected.resize(expected.size() + 4 * GetParam().zeroEntries, 0);
   for (std::uint8_t b : {0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x01}) expected.push_back(b);
@@ -98,14 +102,22 @@ TEST_P(XxxColorTable, EntriesThenZeroesThenTrailer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, XxxColorTable,
-                         ::testing::Values(ColorTableCase{"three_threads", 3, 18}, ColorTableCase{"no_threads", 0, 21},
+                         ::testing::Values(ColorTableCase{"three_threads", 3, 18},
+                                           ColorTableCase{"no_threads", 0, 21},
                                            ColorTableCase{"twenty_one_threads", 21, 0},
                                            ColorTableCase{"more_than_twenty_one", 23, 0}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(XxxWriter, WholeFileDecodesBackToPositions) {
-  const std::vector<Pt> points{{0, 0},          {30, 30},   {0, 30},     {30, 0, JUMP}, {300, 0},
-                               {300, 0, COLOR_CHANGE}, {3000, 4000, JUMP}, {3030, 4030}, {3030, 4030, END}};
+  const std::vector<Pt> points{{0, 0},
+                               {30, 30},
+                               {0, 30},
+                               {30, 0, JUMP},
+                               {300, 0},
+                               {300, 0, COLOR_CHANGE},
+                               {3000, 4000, JUMP},
+                               {3030, 4030},
+                               {3030, 4030, END}};
   auto pattern = testing::MakePattern(points, {0xFF000000, 0xFFFFFFFF});
   const testing::XxxFile xxx = testing::DecodeXxxFile(testing::Encode<XxxWriter>(*pattern));
   EXPECT_EQ(testing::ToString(xxx.stitches),

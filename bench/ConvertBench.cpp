@@ -1,0 +1,96 @@
+// Converting a large design the way the Convert command does: build the pattern with the default
+// settings (3 x 3 mm cells, 0.3 mm thread, rectangle fill) and encode it in memory, for each format.
+// 600 x 600 cells in 12 colours laid out in 40 x 40 blocks, so every colour jumps between blocks.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UWriteClasses/BuildEmbPattern.h"
+#include "UWriteClasses/EmbWriter.h"
+#include "UWriteClasses/Interfaces.h"
+#include "UWriteClasses/WriteEmbFile.h"
+#include "app/uTargetCore.h"
+#include "design/xkvFile.h"
+
+namespace {
+
+constexpr int kSide = 600;
+constexpr int kColours = 12;
+constexpr int kBlock = 40;
+
+struct LargeDesign {
+  moraveen::xkvFile design;
+  std::vector<moraveen::TColorSymbols> colorList;
+  moraveen::TTargetSettings settings;
+
+  LargeDesign() {
+    design.width = kSide;
+    design.height = kSide;
+    design.Pixels = moraveen::CellGrid(kSide, kSide);
+    for (int k = 0; k < kColours; ++k) {
+      moraveen::TColorInfo info;
+      info.matchColor = 0xFF000000u | static_cast<moraveen::TAlphaColor>(0x10305 * (k * 19 + 7));
+      design.Colors.push_back(info);
+      colorList.push_back({info.matchColor, static_cast<char16_t>(u'A' + k), nullptr});
+    }
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        design.Pixels.set(x, y, static_cast<std::int16_t>((x / kBlock + y / kBlock) % kColours));
+      }
+    }
+    design.Title = "Bench";
+    settings.SetWidthOfCrosses(3.0f);
+    settings.SetHeightOfCrosses(3.0f);
+    settings.SetThreadThik(0.3f);
+  }
+};
+
+const LargeDesign& Design() {
+  static const LargeDesign large;
+  return large;
+}
+
+// Build and encode, as WriteEmbFile does before it saves.
+void BM_Convert(benchmark::State& state, const std::string& fileName) {
+  const LargeDesign& large = Design();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto encoded = moraveen::EncodeEmbFile(fileName, large.design, large.colorList, large.settings);
+    bytes = encoded->size();
+    benchmark::DoNotOptimize(encoded->data());
+  }
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The writer alone, on a pattern built once.
+void BM_Encode(benchmark::State& state, const std::string& fileName) {
+  const LargeDesign& large = Design();
+  moraveen::EmbPattern pattern(large.settings);
+  moraveen::BuildEmbPattern(pattern, fileName, large.design, large.colorList, large.settings);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<std::uint8_t> encoded;
+    moraveen::CreateWriterForFile(fileName)->Write(pattern, encoded);
+    bytes = encoded.size();
+    benchmark::DoNotOptimize(encoded.data());
+  }
+  state.counters["points_M"] = static_cast<double>(pattern.size()) / 1e6;
+  // The pattern's flat arrays (x, y doubles and a command word per point) and the file.
+  state.counters["pattern_MB"] = static_cast<double>(pattern.stitches.capacity()) * 8 / 1e6 +
+                                 static_cast<double>(pattern.stitches.commandCapacity()) * 4 / 1e6;
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Convert, pes, std::string("bench.pes"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Convert, pec, std::string("bench.pec"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Convert, pcs, std::string("bench.pcs"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Convert, xxx, std::string("bench.xxx"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Encode, pes, std::string("bench.pes"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Encode, pec, std::string("bench.pec"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Encode, pcs, std::string("bench.pcs"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Encode, xxx, std::string("bench.xxx"))->Unit(benchmark::kMillisecond)->Iterations(3);
