@@ -1,11 +1,11 @@
 #include "app/Artwork.h"
 
-#include <array>
-#include <cmath>
-
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
+#include <cmath>
 
 namespace moraveen {
 
@@ -15,12 +15,7 @@ constexpr int IconSize = 24;
 
 // The logo's stitches: X marks a cross.
 constexpr std::array<const char*, 6> HeartRows = {
-    ".XX.XX.",
-    "XXXXXXX",
-    "XXXXXXX",
-    ".XXXXX.",
-    "..XXX..",
-    "...X...",
+    ".XX.XX.", "XXXXXXX", "XXXXXXX", ".XXXXX.", "..XXX..", "...X...",
 };
 
 QPen IconPen(const QColor& color, qreal width = 2.0) {
@@ -84,12 +79,24 @@ QPixmap DrawIcon(PaneGlyph glyph, const QColor& color, qreal scale) {
   p.setPen(IconPen(color));
   p.setBrush(Qt::NoBrush);
   switch (glyph) {
-    case PaneGlyph::Menu: DrawMenu(p); break;
-    case PaneGlyph::Home: DrawHome(p); break;
-    case PaneGlyph::Settings: DrawSettings(p); break;
-    case PaneGlyph::Help: DrawHelp(p); break;
-    case PaneGlyph::About: DrawAbout(p); break;
-    case PaneGlyph::Exit: DrawExit(p); break;
+    case PaneGlyph::Menu:
+      DrawMenu(p);
+      break;
+    case PaneGlyph::Home:
+      DrawHome(p);
+      break;
+    case PaneGlyph::Settings:
+      DrawSettings(p);
+      break;
+    case PaneGlyph::Help:
+      DrawHelp(p);
+      break;
+    case PaneGlyph::About:
+      DrawAbout(p);
+      break;
+    case PaneGlyph::Exit:
+      DrawExit(p);
+      break;
   }
   return pixmap;
 }
@@ -133,7 +140,8 @@ void DrawLogo(QPainter& painter, const QRectF& bounds) {
       if (HeartRows[row][col] != 'X') continue;
       const QRectF c(heartOrigin + QPointF(col * cell, static_cast<qreal>(row) * cell), QSizeF(cell, cell));
       const QRectF s = c.adjusted(inset, inset, -inset, -inset);
-      painter.setPen(QPen(threads[(row + static_cast<std::size_t>(col)) % 2], cell * 0.22, Qt::SolidLine, Qt::RoundCap));
+      painter.setPen(
+          QPen(threads[(row + static_cast<std::size_t>(col)) % 2], cell * 0.22, Qt::SolidLine, Qt::RoundCap));
       painter.drawLine(s.bottomLeft(), s.topRight());
       painter.drawLine(s.topLeft(), s.bottomRight());
     }
@@ -169,25 +177,32 @@ QPixmap AboutPicture() {
   painter.setBrush(background);
   painter.drawRoundedRect(card, 14, 14);
 
-  DrawLogo(painter, QRectF(20, 40, 120, 120));
+  DrawLogo(painter, QRectF(18, 46, 108, 108));
 
+  // The name as large as fits beside the logo, whatever font the system supplies.
+  const QRectF text(138, 46, 148, 108);
   QFont title = painter.font();
-  title.setPixelSize(30);
   title.setBold(true);
+  for (int size = 30; size > 12; --size) {
+    title.setPixelSize(size);
+    if (QFontMetrics(title).horizontalAdvance(QStringLiteral("Moraveen")) <= text.width()) break;
+  }
   painter.setFont(title);
   painter.setPen(QColor(0xFB, 0xF6, 0xEA));
-  painter.drawText(QRectF(150, 52, 140, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Moraveen"));
+  painter.drawText(QRectF(text.left(), text.top(), text.width(), 40), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Moraveen"));
 
-  QFont text = painter.font();
-  text.setPixelSize(12);
-  text.setBold(false);
-  painter.setFont(text);
+  QFont small = painter.font();
+  small.setBold(false);
+  small.setPixelSize(12);
+  painter.setFont(small);
   painter.setPen(QColor(0xC9, 0xCE, 0xD8));
-  painter.drawText(QRectF(152, 94, 140, 50), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   QStringLiteral("From cross stitch\nto machine embroidery"));
+  painter.drawText(QRectF(text.left(), text.top() + 44, text.width(), 40),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   QStringLiteral("From cross stitch to machine embroidery"));
   painter.setPen(QColor(0x8A, 0x93, 0xA5));
-  painter.drawText(QRectF(152, 140, 140, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Version " MORAVEEN_VERSION));
+  painter.drawText(QRectF(text.left(), text.bottom() - 20, text.width(), 20),
+                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version " MORAVEEN_VERSION));
   return pixmap;
 }
 

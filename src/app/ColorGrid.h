@@ -3,10 +3,9 @@
 // The colour grid's cells. The grid holds no text: every cell is drawn from the opened design's
 // colour list and colour table, chosen by the column's position, not by which column it is.
 
+#include <QStyledItemDelegate>
 #include <functional>
 #include <vector>
-
-#include <QStyledItemDelegate>
 
 #include "design/UTypes.h"
 
@@ -28,6 +27,9 @@ class ColorGridDelegate : public QStyledItemDelegate {
   ColorGridDelegate(const QHeaderView& header, std::function<ColorGridData()> data, QObject* parent);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The full name and count of a row, for names cut short by their column.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
  private:
   // Draws nothing when the row is not in the list or its colour is not in the table.

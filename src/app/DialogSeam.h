@@ -15,9 +15,9 @@ namespace moraveen {
 struct FileDialogOptions {
   std::vector<std::string> filters;  // Qt syntax: "Name (*.ext)"
   int selectedFilter = 0;
-  std::string defaultSuffix;         // without the dot; empty: none
-  std::string proposedFile;          // empty: none
-  std::string initialFolder;         // empty: the platform's choice
+  std::string defaultSuffix;  // without the dot; empty: none
+  std::string proposedFile;   // empty: none
+  std::string initialFolder;  // empty: the platform's choice
 };
 
 class IDialogs {

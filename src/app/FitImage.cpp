@@ -16,8 +16,12 @@ void FitImage::SetImage(const QImage& image) {
 
 QRect FitImage::PictureRect() const {
   if (image_.isNull()) return {};
-  const QSize fitted = image_.size().scaled(size(), Qt::KeepAspectRatio);
-  return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+  // A little room, so that the picture's edge does not run into the bars around it.
+  const QRect area = rect().adjusted(Margin, Margin, -Margin, -Margin);
+  const QSize fitted = image_.size().scaled(area.size(), Qt::KeepAspectRatio);
+  return QRect(
+      area.topLeft() + QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2),
+      fitted);
 }
 
 void FitImage::paintEvent(QPaintEvent*) {

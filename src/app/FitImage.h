@@ -12,6 +12,8 @@ class FitImage : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr int Margin = 12;
+
   explicit FitImage(QWidget* parent = nullptr);
 
   void SetImage(const QImage& image);

@@ -16,8 +16,10 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "UWriteClasses/WriteEmbFile.h"
 #include "app/Artwork.h"
 #include "app/ColorGrid.h"
 #include "app/FitImage.h"
@@ -26,7 +28,6 @@
 #include "design/Error.h"
 #include "design/TStitch.h"
 #include "design/pictures/SymbolGlyphs.h"
-#include "UWriteClasses/WriteEmbFile.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitResources() { Q_INIT_RESOURCE(moraveen); }
@@ -155,7 +156,8 @@ QWidget* TFMain::CreateDesignPage() {
   btnOpen = new QPushButton(OpenDesign->text(), pnlControls);
   btnOpen->setObjectName(QStringLiteral("btnOpen"));
   btnOpen->setFixedWidth(105);
-  btnOpen->setToolTip(QStringLiteral("Open a design (%1)").arg(OpenDesign->shortcut().toString(QKeySequence::NativeText)));
+  btnOpen->setToolTip(
+      QStringLiteral("Open a design (%1)").arg(OpenDesign->shortcut().toString(QKeySequence::NativeText)));
   btnConvert = new QPushButton(QStringLiteral("Convert"), pnlControls);
   btnConvert->setObjectName(QStringLiteral("btnConvert"));
   btnConvert->setFixedWidth(129);
@@ -190,10 +192,13 @@ QWidget* TFMain::CreateDesignPage() {
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid1->setSelectionMode(QAbstractItemView::NoSelection);
   Grid1->setFocusPolicy(Qt::NoFocus);
-  Grid1->setItemDelegate(new ColorGridDelegate(*Grid1->horizontalHeader(), [this] {
-    const TStitch* design = session_.CurrentDesign();
-    return ColorGridData{session_.ColorSymbolList(), design ? design->Colors.get() : nullptr};
-  }, Grid1));
+  Grid1->setItemDelegate(new ColorGridDelegate(
+      *Grid1->horizontalHeader(),
+      [this] {
+        const TStitch* design = session_.CurrentDesign();
+        return ColorGridData{session_.ColorSymbolList(), design ? design->Colors.get() : nullptr};
+      },
+      Grid1));
 
   Panel1 = new QFrame(page);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -271,9 +276,16 @@ QWidget* TFMain::CreateSettingsPage() {
     item->setSizeHint(QSize(0, 52));
     lbSettings->setItemWidget(item, row);
   };
-  addRow("lbiCrossSize", "Cross Stitch Size", {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight}, false);
+  addRow("lbiCrossSize", "Cross Stitch Size", {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight},
+         false);
   addRow("LbiThread", "Machine Thread Thikness", {SbThThik}, false);
-  addRow("LbiStitchLike", "Stitch like Cross/Rectangle", {SwitchLikeCross}, true);
+  // The switch alone does not say which of the two it stands for.
+  auto* stitchShape = new QLabel(QStringLiteral("Rectangle"), page);
+  stitchShape->setObjectName(QStringLiteral("stitchShape"));
+  connect(SwitchLikeCross, &ToggleSwitch::toggled, stitchShape, [stitchShape](bool cross) {
+    stitchShape->setText(cross ? QStringLiteral("Cross") : QStringLiteral("Rectangle"));
+  });
+  addRow("LbiStitchLike", "Stitch like Cross/Rectangle", {SwitchLikeCross, stitchShape}, true);
   addRow("LbiStitchKinds", "Write Backstitches", {SwitchBackStitches}, true);
   lbSettings->setFixedHeight(4 * 52 + 2 * lbSettings->frameWidth());
   lbSettings->setMaximumWidth(620);
@@ -297,6 +309,7 @@ QWidget* TFMain::CreateHelpPage() {
   webHelp->setObjectName(QStringLiteral("webHelp"));
   webHelp->setOpenExternalLinks(true);
   webHelp->setFrameShape(QFrame::NoFrame);
+  webHelp->document()->setDocumentMargin(16);
   webHelp->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
 
   auto* layout = new QVBoxLayout(page);
@@ -328,15 +341,20 @@ void TFMain::CreateNavigationPane() {
   MultiView1 = new NavigationPane(this);
   MultiView1->setObjectName(QStringLiteral("MultiView1"));
   const QColor iconColor(0xE8, 0xEA, 0xEF);
-  sbDetails = MultiView1->AddButton(QStringLiteral("sbDetails"), QString(), PaneIcon(PaneGlyph::Menu, iconColor));
+  sbDetails =
+      MultiView1->AddButton(QStringLiteral("sbDetails"), QString(), PaneIcon(PaneGlyph::Menu, iconColor));
   sbDetails->setToolTip(QStringLiteral("Show or hide the names"));
-  sbMonitor = MultiView1->AddButton(QStringLiteral("sbMonitor"), QStringLiteral("Home"), PaneIcon(PaneGlyph::Home, iconColor));
+  sbMonitor = MultiView1->AddButton(QStringLiteral("sbMonitor"), QStringLiteral("Home"),
+                                    PaneIcon(PaneGlyph::Home, iconColor));
   MultiView1->AddStretch();
   SbSettings = MultiView1->AddButton(QStringLiteral("SbSettings"), QStringLiteral("Settings"),
                                      PaneIcon(PaneGlyph::Settings, iconColor));
-  sbHelp = MultiView1->AddButton(QStringLiteral("sbHelp"), QStringLiteral("Help"), PaneIcon(PaneGlyph::Help, iconColor));
-  sbAbout = MultiView1->AddButton(QStringLiteral("sbAbout"), QStringLiteral("About"), PaneIcon(PaneGlyph::About, iconColor));
-  sbExit = MultiView1->AddButton(QStringLiteral("sbExit"), QStringLiteral("Exit"), PaneIcon(PaneGlyph::Exit, iconColor));
+  sbHelp = MultiView1->AddButton(QStringLiteral("sbHelp"), QStringLiteral("Help"),
+                                 PaneIcon(PaneGlyph::Help, iconColor));
+  sbAbout = MultiView1->AddButton(QStringLiteral("sbAbout"), QStringLiteral("About"),
+                                  PaneIcon(PaneGlyph::About, iconColor));
+  sbExit = MultiView1->AddButton(QStringLiteral("sbExit"), QStringLiteral("Exit"),
+                                 PaneIcon(PaneGlyph::Exit, iconColor));
   MultiView1->SetMasterButton(sbDetails);
 
   // The page buttons show which page is up.
@@ -533,7 +551,9 @@ void TFMain::SetGridRowCount(int rows) {
   Grid1->viewport()->update();
 }
 
-void TFMain::SetColorCountLabel(const std::string& text) { LabelColorCount->setText(QString::fromStdString(text)); }
+void TFMain::SetColorCountLabel(const std::string& text) {
+  LabelColorCount->setText(QString::fromStdString(text));
+}
 
 void TFMain::SetSizeLabels(const std::string& width, const std::string& height) {
   LabelWidth->setText(QString::fromStdString(width));

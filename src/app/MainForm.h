@@ -3,13 +3,12 @@
 // The main window: the design page with preview, colour grid and commands, the settings, help
 // and about pages, and the navigation pane that switches between them.
 
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <QWidget>
 
 #include "app/DialogSeam.h"
 #include "app/uTargetCore.h"

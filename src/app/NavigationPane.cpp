@@ -26,26 +26,49 @@ class PaneShade : public QWidget {
   NavigationPane& pane_;
 };
 
-const char* PaneStyle = R"(
-  #paneStrip { background: #262a33; }
-  QPushButton {
-    color: #e8eaef; background: transparent; border: none; border-left: 3px solid transparent;
-    text-align: left; padding-left: 10px; font-size: 14px;
+const QColor PaneBackground(0x26, 0x2A, 0x33);
+const QColor PaneHover(0x35, 0x3B, 0x47);
+const QColor PaneChecked(0x3A, 0x41, 0x50);
+const QColor PaneAccent(0xE0, 0x4A, 0x64);
+const QColor PaneText(0xE8, 0xEA, 0xEF);
+
+// Icon centred in the collapsed strip, text to the right of it.
+class PaneButton : public QPushButton {
+ public:
+  PaneButton(const QIcon& icon, const QString& text, QWidget* parent) : QPushButton(icon, text, parent) {
+    setAttribute(Qt::WA_Hover);
   }
-  QPushButton:hover { background: #353b47; }
-  QPushButton:pressed { background: #414857; }
-  QPushButton:checked { background: #3a4150; border-left: 3px solid #e04a64; }
-  QPushButton:focus { background: #353b47; }
-)";
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const bool hot = underMouse() || hasFocus() || isDown();
+    painter.fillRect(rect(), isChecked() ? PaneChecked : hot ? PaneHover : PaneBackground);
+    if (isChecked()) painter.fillRect(QRect(0, 0, 3, height()), PaneAccent);
+    const QSize size = iconSize();
+    const QPoint iconAt((NavigationPane::CollapsedWidth - size.width()) / 2, (height() - size.height()) / 2);
+    icon().paint(&painter, QRect(iconAt, size));
+    painter.setPen(PaneText);
+    painter.drawText(QRect(NavigationPane::CollapsedWidth + 8, 0, width(), height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+  }
+};
 
 }  // namespace
 
 NavigationPane::NavigationPane(QWidget* window)
-    : QFrame(window), window_(window), strip_(new QWidget(this)), layout_(new QVBoxLayout(strip_)),
+    : QFrame(window),
+      window_(window),
+      strip_(new QWidget(this)),
+      layout_(new QVBoxLayout(strip_)),
       shade_(new PaneShade(window, *this)) {
-  strip_->setObjectName(QStringLiteral("paneStrip"));
-  strip_->setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QString::fromLatin1(PaneStyle));
+  strip_->setAutoFillBackground(true);
+  QPalette colours = strip_->palette();
+  colours.setColor(QPalette::Window, PaneBackground);
+  strip_->setPalette(colours);
+  QFont font = strip_->font();
+  font.setPixelSize(14);
+  strip_->setFont(font);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   shade_->hide();
@@ -54,7 +77,7 @@ NavigationPane::NavigationPane(QWidget* window)
 }
 
 QPushButton* NavigationPane::AddButton(const QString& objectName, const QString& text, const QIcon& icon) {
-  auto* button = new QPushButton(icon, text, strip_);
+  auto* button = new PaneButton(icon, text, strip_);
   button->setObjectName(objectName);
   button->setToolTip(text);
   button->setIconSize(QSize(24, 24));

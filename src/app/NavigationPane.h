@@ -23,7 +23,8 @@ class NavigationPane : public QFrame {
   // Lies over the left edge of `window` and follows its height.
   explicit NavigationPane(QWidget* window);
 
-  // A button with an icon, showing its text only while the pane is open. Buttons stack from the
+  // A button with an icon at the strip's centre and its text beyond the strip, so the text shows
+  // only while the pane is open. Buttons stack from the
   // top in the order they are added; AddStretch pushes the ones after it to the bottom.
   QPushButton* AddButton(const QString& objectName, const QString& text, const QIcon& icon);
   void AddStretch();

@@ -32,12 +32,25 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(moraveen::AppIcon());
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Converts Velloran cross-stitch designs to embroidery files."));
+  parser.setApplicationDescription(
+      QStringLiteral("Converts Velloran cross-stitch designs to embroidery files."));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("design"), QStringLiteral("A design file (*.xkv, *.xkvp) to open."),
+  parser.addPositionalArgument(QStringLiteral("design"),
+                               QStringLiteral("A design file (*.xkv, *.xkvp) to open."),
                                QStringLiteral("[design]"));
-  QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window and quit."),
+  QCommandLineOption palettes(
+      QStringLiteral("palettes"),
+      QStringLiteral("Folder of Velloran palette files (*.ctb) instead of Velloran's own."),
+      QStringLiteral("folder"));
+  QCommandLineOption symbols(
+      QStringLiteral("symbols"),
+      QStringLiteral("Folder of Velloran symbol-set files (*.chr) instead of Velloran's own."),
+      QStringLiteral("folder"));
+  parser.addOption(palettes);
+  parser.addOption(symbols);
+  QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                QStringLiteral("Save a picture of the window and quit."),
                                 QStringLiteral("file"));
   screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
   QCommandLineOption click(QStringLiteral("click"),
@@ -49,7 +62,13 @@ int main(int argc, char* argv[]) {
   parser.process(app);
   if (parser.positionalArguments().size() > 1) parser.showHelp(2);
 
-  moraveen::TFMain window;
+  moraveen::MainFormEnvironment environment;
+  moraveen::LibraryFolders library = moraveen::DefaultLibraryFolders();
+  if (parser.isSet(palettes)) library.palettes = parser.value(palettes).toStdString();
+  if (parser.isSet(symbols)) library.characters = parser.value(symbols).toStdString();
+  environment.libraryFolders = library;
+
+  moraveen::TFMain window(environment);
   if (!window.Started()) return 1;
   window.show();
   if (!parser.positionalArguments().isEmpty()) {

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "app/ColorGrid.h"
 #include "WindowFixture.h"
+#include "app/ColorGrid.h"
 
 namespace moraveen::test {
 namespace {
@@ -33,9 +33,12 @@ class ColorGridTest : public ::testing::Test {
     grid.verticalHeader()->hide();
     grid.horizontalHeader()->setSectionsMovable(true);
     for (int c = 0; c < 3; ++c) grid.setColumnWidth(c, 60);
-    grid.setItemDelegate(new ColorGridDelegate(*grid.horizontalHeader(), [this] {
-      return ColorGridData{&list, &colors};
-    }, &grid));
+    grid.setItemDelegate(new ColorGridDelegate(
+        *grid.horizontalHeader(),
+        [this] {
+          return ColorGridData{&list, &colors};
+        },
+        &grid));
     grid.resize(220, 200);
     grid.show();
   }
@@ -90,7 +93,8 @@ TEST_F(ColorGridTest, CellsThatCannotBeDrawnStayAsTheGridDrewThem) {
 }
 
 TEST_F(ColorGridTest, NothingIsDrawnWithoutAnOpenDesign) {
-  grid.setItemDelegate(new ColorGridDelegate(*grid.horizontalHeader(), [] { return ColorGridData{}; }, &grid));
+  grid.setItemDelegate(new ColorGridDelegate(
+      *grid.horizontalHeader(), [] { return ColorGridData{}; }, &grid));
   EXPECT_NE(Centre(0, 0), QColor(Qt::red));
   EXPECT_FALSE(HasText(0, 1));
 }

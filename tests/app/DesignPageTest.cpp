@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "app/FitImage.h"
 #include "WindowFixture.h"
+#include "app/FitImage.h"
 
 namespace moraveen::test {
 namespace {
@@ -127,9 +127,10 @@ TEST_F(DesignPageTest, ConvertProposesTheDesignPathAndWritesTheChosenFile) {
   EXPECT_EQ(asked.proposedFile, (Root() / "designs" / "rose").string());
   EXPECT_EQ(asked.defaultSuffix, "pes");
   EXPECT_EQ(asked.selectedFilter, 0);
-  EXPECT_EQ(asked.filters, (std::vector<std::string>{
-                               "Brother File PES (130x180 mm) (*.pes)", "Brother File PEC(100x100 mm) (*.pec)",
-                               "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Singer File XXX (250x450 mm) (*.xxx)"}));
+  EXPECT_EQ(asked.filters,
+            (std::vector<std::string>{
+                "Brother File PES (130x180 mm) (*.pes)", "Brother File PEC(100x100 mm) (*.pec)",
+                "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Singer File XXX (250x450 mm) (*.xxx)"}));
   EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
   EXPECT_EQ(ReadFile(target).substr(0, 8), "#PES0001");
 }

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "app/NavigationPane.h"
 #include "WindowFixture.h"
+#include "app/NavigationPane.h"
 
 namespace moraveen::test {
 namespace {
@@ -35,9 +35,9 @@ TEST_F(NavigationTest, PaneIsANarrowStripThatWidensOverThePages) {
 
 TEST_F(NavigationTest, ButtonsHaveTheirTextsInTheirPlaces) {
   ShowWindow();
-  const std::pair<const char*, const char*> buttons[] = {
-      {"sbDetails", ""}, {"sbMonitor", "Home"}, {"SbSettings", "Settings"},
-      {"sbHelp", "Help"}, {"sbAbout", "About"}, {"sbExit", "Exit"}};
+  const std::pair<const char*, const char*> buttons[] = {{"sbDetails", ""},          {"sbMonitor", "Home"},
+                                                         {"SbSettings", "Settings"}, {"sbHelp", "Help"},
+                                                         {"sbAbout", "About"},       {"sbExit", "Exit"}};
   int previousY = -1;
   for (const auto& [name, text] : buttons) {
     auto* button = Find<QAbstractButton>(name);
@@ -57,8 +57,10 @@ TEST_F(NavigationTest, EachPageButtonSelectsItsPageAndClosesThePane) {
   ShowWindow();
   auto* pane = Find<NavigationPane>("MultiView1");
   auto* pages = Find<QStackedWidget>("TabControl1");
-  const std::pair<const char*, const char*> routes[] = {
-      {"SbSettings", "TabSettings"}, {"sbHelp", "tabHelp"}, {"sbAbout", "tabAbout"}, {"sbMonitor", "tabImage"}};
+  const std::pair<const char*, const char*> routes[] = {{"SbSettings", "TabSettings"},
+                                                        {"sbHelp", "tabHelp"},
+                                                        {"sbAbout", "tabAbout"},
+                                                        {"sbMonitor", "tabImage"}};
   for (const auto& [button, page] : routes) {
     Click("sbDetails");
     ASSERT_TRUE(pane->IsOpen());
@@ -95,8 +97,9 @@ TEST_F(NavigationTest, PagesHaveTheirHeaders) {
 TEST_F(NavigationTest, HelpPageExplainsTheFormatsAndTheirHoops) {
   ShowWindow();
   const QString help = Find<QTextBrowser>("webHelp")->toPlainText();
-  for (const char* text : {"Open", "Cross Stitch Size", "Machine Thread Thikness", "Stitch like Cross/Rectangle",
-                           "Write Backstitches", "130 × 180 mm", "100 × 100 mm", "120 × 115 mm", "250 × 450 mm"}) {
+  for (const char* text :
+       {"Open", "Cross Stitch Size", "Machine Thread Thikness", "Stitch like Cross/Rectangle",
+        "Write Backstitches", "130 × 180 mm", "100 × 100 mm", "120 × 115 mm", "250 × 450 mm"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(text))) << text;
   }
 }

@@ -5,8 +5,8 @@
 #include <QLayout>
 #include <QListWidget>
 
-#include "app/ToggleSwitch.h"
 #include "WindowFixture.h"
+#include "app/ToggleSwitch.h"
 
 namespace moraveen::test {
 namespace {
@@ -90,6 +90,16 @@ TEST_F(SettingsPageTest, ChangingOneControlCopiesAllFive) {
   EXPECT_EQ(settings->ThreadThik(), 0.4f);
 }
 
+TEST_F(SettingsPageTest, StitchShapeSwitchSaysWhichShapeItStandsFor) {
+  ShowWindow();
+  auto* shape = Find<QLabel>("stitchShape");
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->text(), "Rectangle");
+  Find<ToggleSwitch>("SwitchLikeCross")->click();
+  EXPECT_EQ(shape->text(), "Cross");
+  EXPECT_TRUE(window->TargetSettings()->StitchLikeCross());
+}
+
 TEST_F(SettingsPageTest, ClosingSavesTheExactDocument) {
   ShowWindow();
   window->close();
@@ -105,8 +115,9 @@ TEST_F(SettingsPageTest, ExitSavesChangedValuesOnceAndDestructionFindsNothingToD
 
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.TargetSettings(), nullptr);
-  EXPECT_EQ(ReadFile(ConfigFile()),
-            R"({"threadThik":0.400000005960464,"widthofCrosses":3.09999990463257,"heightofCrosses":3,"writeBackStitches":false,"stitchLikeCross":true})");
+  EXPECT_EQ(
+      ReadFile(ConfigFile()),
+      R"({"threadThik":0.400000005960464,"widthofCrosses":3.09999990463257,"heightofCrosses":3,"writeBackStitches":false,"stitchLikeCross":true})");
 
   std::filesystem::remove(ConfigFile());
   this->window.reset();

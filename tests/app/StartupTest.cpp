@@ -7,8 +7,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
-#include "app/ToggleSwitch.h"
 #include "WindowFixture.h"
+#include "app/ToggleSwitch.h"
 
 namespace moraveen::test {
 namespace {
@@ -32,8 +32,9 @@ TEST_F(StartupTest, FirstStartShowsDefaultsAndLeavesAnEmptySettingsFile) {
 }
 
 TEST_F(StartupTest, StoredSettingsReachTheControlsWithoutBeingChangedBack) {
-  WriteFile(ConfigFile(),
-            R"({"threadThik":0.4,"widthofCrosses":2.5,"heightofCrosses":1.5,"writeBackStitches":true,"stitchLikeCross":true})");
+  WriteFile(
+      ConfigFile(),
+      R"({"threadThik":0.4,"widthofCrosses":2.5,"heightofCrosses":1.5,"writeBackStitches":true,"stitchLikeCross":true})");
   TFMain& window = ShowWindow();
 
   EXPECT_EQ(Find<QDoubleSpinBox>("SbCsWidth")->value(), 2.5);

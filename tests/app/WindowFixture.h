@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QTemporaryDir>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QAbstractButton>
-#include <QTemporaryDir>
 
 #include "app/DialogSeam.h"
 #include "app/MainForm.h"
@@ -42,7 +41,8 @@ class FakeDialogs : public IDialogs {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
 
  private:
-  static std::optional<std::string> Answer(std::deque<std::optional<std::string>>& answers, const char* kind) {
+  static std::optional<std::string> Answer(std::deque<std::optional<std::string>>& answers,
+                                           const char* kind) {
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected " << kind << " dialog";
       return std::nullopt;
@@ -83,7 +83,8 @@ class WindowFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(scratch.isValid());
     // The one symbol set every open needs; no palettes.
-    WriteFile(Library().characters / "standard.chr", "Standard Art Symbole\r\nStandard\r\nArial,0,0\r\n65\r\n66\r\n");
+    WriteFile(Library().characters / "standard.chr",
+              "Standard Art Symbole\r\nStandard\r\nArial,0,0\r\n65\r\n66\r\n");
     std::filesystem::create_directories(Library().palettes);
   }
 
@@ -92,7 +93,8 @@ class WindowFixture : public ::testing::Test {
   std::filesystem::path ConfigFile() const { return AppData() / "Moraveen" / "Config.cfg"; }
   LibraryFolders Library() const { return {Root() / "Palettes", Root() / "Characters"}; }
 
-  std::string WriteDesign(const std::string& name, const DesignFileBuilder& builder = TwoColourDesign()) const {
+  std::string WriteDesign(const std::string& name,
+                          const DesignFileBuilder& builder = TwoColourDesign()) const {
     const auto path = Root() / "designs" / name;
     std::filesystem::create_directories(path.parent_path());
     builder.WriteTo(path);
