@@ -16,16 +16,6 @@ QStringList ToQStringList(const std::vector<std::string>& texts) {
   return list;
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                         const FileDialogOptions& options) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  ConfigureFileDialog(dialog, options);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst().toStdString();
-}
-
 }  // namespace
 
 std::string FilterSuffix(const std::string& filter) {
@@ -55,12 +45,23 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogOptions& options) 
   }
 }
 
+std::optional<std::string> QtDialogs::Run(bool save, const FileDialogOptions& options) {
+  QFileDialog dialog(parent_);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!lastFolder_.empty()) dialog.setDirectory(QString::fromStdString(lastFolder_));
+  ConfigureFileDialog(dialog, options);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  lastFolder_ = dialog.directory().absolutePath().toStdString();
+  return dialog.selectedFiles().constFirst().toStdString();
+}
+
 std::optional<std::string> QtDialogs::AskOpenFileName(const FileDialogOptions& options) {
-  return RunFileDialog(parent_, QFileDialog::AcceptOpen, options);
+  return Run(false, options);
 }
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileDialogOptions& options) {
-  return RunFileDialog(parent_, QFileDialog::AcceptSave, options);
+  return Run(true, options);
 }
 
 void QtDialogs::ShowMessage(const std::string& text) {

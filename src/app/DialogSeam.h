@@ -30,7 +30,8 @@ class IDialogs {
   virtual void ShowMessage(const std::string& text) = 0;
 };
 
-// The real dialogs, parented to the main window.
+// The real dialogs, parented to the main window. Without a proposed file or initial folder the
+// open dialog starts where the last one ended.
 class QtDialogs : public IDialogs {
  public:
   explicit QtDialogs(QWidget* parent) : parent_(parent) {}
@@ -39,7 +40,10 @@ class QtDialogs : public IDialogs {
   void ShowMessage(const std::string& text) override;
 
  private:
+  std::optional<std::string> Run(bool save, const FileDialogOptions& options);
+
   QWidget* parent_;
+  std::string lastFolder_;
 };
 
 // Applies the options to a dialog. A save dialog appends the extension of the filter that is

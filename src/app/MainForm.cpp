@@ -400,7 +400,9 @@ void TFMain::CenterOnScreen() {
 // ---- Life cycle -----------------------------------------------------------------------------
 
 void TFMain::FormCreate() {
-  if (!store_.Start()) {
+  bool started = false;
+  RunCommand([&] { started = store_.Start(); });
+  if (!started) {
     // The user has been told; nothing of this run may reach the settings file.
     store_.Release();
     closeRequested_ = true;

@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace moraveen {
@@ -61,7 +61,8 @@ NavigationPane::NavigationPane(QWidget* window)
       window_(window),
       strip_(new QWidget(this)),
       layout_(new QVBoxLayout(strip_)),
-      shade_(new PaneShade(window, *this)) {
+      shade_(new PaneShade(window, *this)),
+      escape_(new QShortcut(QKeySequence(Qt::Key_Escape), window)) {
   strip_->setAutoFillBackground(true);
   QPalette colours = strip_->palette();
   colours.setColor(QPalette::Window, PaneBackground);
@@ -72,6 +73,9 @@ NavigationPane::NavigationPane(QWidget* window)
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   shade_->hide();
+  // Escape closes the open pane; while it is closed, Escape belongs to the pages.
+  escape_->setEnabled(false);
+  connect(escape_, &QShortcut::activated, this, [this] { SetOpen(false); });
   window_->installEventFilter(this);
   FollowWindow();
 }
@@ -98,10 +102,10 @@ void NavigationPane::SetOpen(bool open) {
   open_ = open;
   FollowWindow();
   shade_->setVisible(open_);
+  escape_->setEnabled(open_);
   if (open_) {
     shade_->raise();
     raise();
-    setFocus();
   }
   emit openChanged(open_);
 }
@@ -111,14 +115,6 @@ bool NavigationPane::eventFilter(QObject* watched, QEvent* event) {
     FollowWindow();
   }
   return QFrame::eventFilter(watched, event);
-}
-
-void NavigationPane::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && open_) {
-    SetOpen(false);
-    return;
-  }
-  QFrame::keyPressEvent(event);
 }
 
 void NavigationPane::FollowWindow() {

@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QIcon;
 class QPushButton;
+class QShortcut;
 class QVBoxLayout;
 
 namespace moraveen {
@@ -39,7 +40,6 @@ class NavigationPane : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FollowWindow();
@@ -48,6 +48,7 @@ class NavigationPane : public QFrame {
   QWidget* strip_;
   QVBoxLayout* layout_;
   QWidget* shade_;
+  QShortcut* escape_;
   bool open_ = false;
 };
 

@@ -83,6 +83,17 @@ TEST_F(NavigationTest, ClickOnTheShadedPagesClosesThePane) {
   EXPECT_EQ(Find<QStackedWidget>("TabControl1")->currentWidget()->objectName(), "tabImage");
 }
 
+TEST_F(NavigationTest, EscapeClosesTheOpenPane) {
+  ShowWindow();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* pane = Find<NavigationPane>("MultiView1");
+  Click("sbDetails");
+  ASSERT_TRUE(pane->IsOpen());
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(pane->IsOpen());
+}
+
 TEST_F(NavigationTest, PagesHaveTheirHeaders) {
   ShowWindow();
   const std::pair<const char*, const char*> headers[] = {
