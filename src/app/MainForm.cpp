@@ -46,7 +46,7 @@ const char* WindowStyle = R"(
   #pnlControls QPushButton { min-height: 32px; font-size: 14px; }
   #Panel1 { background: #eef0f4; border-top: 1px solid #d5d9e0; }
   #Panel1 QLabel { color: #3c4250; }
-  #lbSettings { border: 1px solid #d5d9e0; font-size: 14px; }
+  #lbSettings { border: 1px solid #d5d9e0; }
 )";
 
 // Shows the busy cursor while a long command runs.
