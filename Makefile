@@ -14,7 +14,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/app/moraveen samples/rose.xkv
+	$(BUILD)/src/app/moraveen --palettes samples/library/Palettes --symbols samples/library/Characters samples/rose.xkv
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -8,7 +8,7 @@
 #include "design/DesignReader.h"
 #include "design/Error.h"
 #include "design/TStitch.h"
-#include "design/TempFolder.h"
+#include "support/TempFolder.h"
 #include "design/xkvFile.h"
 #include "support/DesignFileBuilder.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "design/TStitch.h"
-#include "design/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace moraveen::test {
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "design/OpenDesign.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
+#include "support/TempFolder.h"
 
 namespace moraveen::test {
 
@@ -73,29 +73,6 @@ inline xkvFile MakeDesign(int width, int height, TAlphaColor bg, const std::vect
   design.Pixels = CellGrid(width, height);
   return design;
 }
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("moraveen-open-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
   std::filesystem::create_directories(file.parent_path());

@@ -14,7 +14,7 @@ class TempFolder {
   TempFolder() {
     std::random_device random;
     path_ = std::filesystem::temp_directory_path() /
-            ("moraveen-design-" + std::to_string(random()) + "-" + std::to_string(random()));
+            ("moraveen-test-" + std::to_string(random()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {
@@ -25,6 +25,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
   // Writes `bytes` as they stand (no line-ending translation) and returns the file's path.
   std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
