@@ -45,6 +45,13 @@ void CheckSettings(const TTargetSettings& settings) {
     throw Error("Machine thread thickness " + MillimetreText(thread) +
                 " is too large: it must be at most 100 mm");
   }
+  // A fill without passes would stitch nothing yet still claim a thread per colour, so every later
+  // colour block would sew with the wrong thread.
+  if (!settings.StitchLikeCross() && CellMetrics::From(settings).N < 1) {
+    throw Error("Cross height " + MillimetreText(settings.HeightOfCrosses()) +
+                " is less than the machine thread thickness " + MillimetreText(thread) +
+                ": a rectangle fill would have no passes");
+  }
 }
 
 // The design's title, else the target's file name without folder and extension.

@@ -303,7 +303,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Cross width 100.5 mm is out of range: it must be from 0 to 100 mm"},
                     SettingsCase{"infinite_height", 3, kInfinity, 0.3f,
                                  "Cross height inf mm is out of range: it must be from 0 to 100 mm"},
-                    SettingsCase{"height_not_a_number", 3, kNaN, 0.3f, "Cross height is not a number"}),
+                    SettingsCase{"height_not_a_number", 3, kNaN, 0.3f, "Cross height is not a number"},
+                    SettingsCase{"rectangle_without_passes", 3, 0.2f, 0.3f,
+                                 "Cross height 0.2 mm is less than the machine thread thickness 0.3 mm: "
+                                 "a rectangle fill would have no passes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuildEmbPattern, LimitsOfTheSettingsAreAccepted) {
