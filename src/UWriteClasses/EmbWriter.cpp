@@ -61,6 +61,9 @@ bool EmbWriter::toBoolean(const SettingValue& value) {
 }
 
 void EmbWriter::Write(EmbPattern& pattern_, std::vector<std::uint8_t>& stream_) {
+  // Offsets written into the file count from the start of the stream.
+  if (!stream_.empty() || position != 0)
+    throw Error("An embroidery writer writes one file into an empty stream");
   SetStream(stream_);
   pattern = &pattern_;
   Write();

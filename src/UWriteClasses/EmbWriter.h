@@ -29,7 +29,8 @@ class BaseIO {
 
 class Writer : public BaseIO {
  public:
-  // Serialises `pattern` into `stream` (which should start empty). A writer serves one output.
+  // Serialises `pattern` into `stream`, which must be empty; a writer serves one output (an Error
+  // otherwise).
   virtual void Write(EmbPattern& pattern, std::vector<std::uint8_t>& stream) = 0;
 };
 

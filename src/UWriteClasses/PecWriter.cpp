@@ -116,8 +116,9 @@ void PecWriter::Write_pec_block() {
   writeInt16LE(ceilInt(bounds.height));
   writeInt16LE(480);
   writeInt16LE(432);
-  writeInt16BE(0x9000 - ceilInt(bounds.minX));
-  writeInt16BE(0x9000 - ceilInt(bounds.minY));
+  // The origin fields hold 0x9000 - v modulo 65536.
+  writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minX))));
+  writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minY))));
   encodeStitches();
   writeSpaceHolder24LE(tell() - B, lengthField);
 }

@@ -60,10 +60,9 @@ std::FILE* OpenNew(const std::filesystem::path& path) {
 std::pair<std::FILE*, std::filesystem::path> CreateTemporaryBeside(const std::filesystem::path& target) {
   static std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    std::filesystem::path temporary = target;
-    temporary += suffix;
+    char name[48];
+    std::snprintf(name, sizeof name, ".moraveen-%016llx.tmp", static_cast<unsigned long long>(random()));
+    const std::filesystem::path temporary = target.parent_path() / name;
     if (std::FILE* file = OpenNew(temporary)) return {file, temporary};
     if (errno != EEXIST) SaveFailed(target, std::generic_category().message(errno));
   }

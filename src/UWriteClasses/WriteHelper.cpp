@@ -115,11 +115,12 @@ void WriteHelper::space_holder(std::int32_t skip) {
 
 template <typename Patch>
 void WriteHelper::patchAt(std::int32_t SeekPosition, Patch patch) {
+  const std::size_t keptCursor = cursor;
+  const std::int32_t keptPosition = position;
   cursor = static_cast<std::size_t>(SeekPosition);
-  const std::int32_t kept = position;
   patch();
-  position = kept;
-  cursor = static_cast<std::size_t>(position);
+  position = keptPosition;
+  cursor = keptCursor;
 }
 
 void WriteHelper::writeSpaceHolder16LE(std::int32_t value, std::int32_t SeekPosition) {

@@ -49,7 +49,7 @@ void XxxWriter::writeHeader() {
   // An empty list has no last point: its fields stay 0.
   writeInt16LE(last >= 0 ? ceilInt(list.getX(last)) : 0);
   writeInt16LE(last >= 0 ? ceilInt(list.getY(last)) : 0);
-  writeInt16LE(-ceilInt(bounds.minX));
+  writeInt16LE(static_cast<std::int32_t>(-static_cast<std::int64_t>(ceilInt(bounds.minX))));
   writeInt16LE(ceilInt(bounds.maxY));
   WriteZeros(*this, 66);
   writeInt16LE(0);

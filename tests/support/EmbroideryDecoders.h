@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Decoded {
 std::string ToString(Cmd cmd);
 std::string ToString(const Decoded& d);
 std::string ToString(const std::vector<Decoded>& list);
+inline void PrintTo(const Decoded& d, std::ostream* out) { *out << ToString(d); }
 
 using Icon = std::array<std::uint8_t, 228>;
 

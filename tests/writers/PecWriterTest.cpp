@@ -160,27 +160,6 @@ TEST(PecWriter, EncodeLongFormAndFlagJump) {
   EXPECT_EQ(PecWriter::flagJump(PecWriter::encode_long_form(2)), 0xA002);
 }
 
-// Every pattern point is reached by the decoded moves, in order and with its own command; a long
-// move may arrive in several pieces of the same kind, and a stitch after a jump may be preceded
-// by the zero-length 00 00 marker.
-void ExpectReachesEveryPoint(const std::vector<testing::Decoded>& decoded, const std::vector<Pt>& points) {
-  std::size_t d = 0;
-  for (const Pt& p : points) {
-    const testing::Cmd want = p.cmd == JUMP           ? testing::Cmd::Jump
-                              : p.cmd == END          ? testing::Cmd::End
-                              : p.cmd == COLOR_CHANGE ? testing::Cmd::ColorChange
-                                                      : testing::Cmd::Stitch;
-    bool reached = false;
-    while (!reached && d < decoded.size()) {
-      const auto& got = decoded[d++];
-      ASSERT_EQ(got.cmd, want) << "at " << testing::ToString(got);
-      reached = got.x == static_cast<std::int64_t>(p.x) && got.y == static_cast<std::int64_t>(p.y);
-    }
-    ASSERT_TRUE(reached) << "never reached (" << p.x << "," << p.y << ")";
-  }
-  EXPECT_EQ(d, decoded.size());
-}
-
 TEST(PecWriter, DesignWiderThan2047UnitsDecodesBackToItsPositions) {
   const std::vector<Pt> points{{0, 0},
                                {30, 30},
@@ -197,7 +176,7 @@ TEST(PecWriter, DesignWiderThan2047UnitsDecodesBackToItsPositions) {
                                {-2500, 4030, END}};
   auto pattern = testing::MakePattern(points, {0xFFFF0000, 0xFF0000FF});
   const testing::PecSection pec = testing::DecodePecFile(testing::Encode<PecWriter>(*pattern));
-  ExpectReachesEveryPoint(pec.stitches, points);
+  EXPECT_TRUE(testing::ReachesInOrder(pec.stitches, testing::PointsOf(*pattern, true)));
   EXPECT_EQ(pec.width, 8530);
   EXPECT_EQ(pec.height, 4030);
   EXPECT_EQ(pec.minX, -2500);

@@ -253,17 +253,7 @@ TEST(PesWriter, DesignWiderThan2047UnitsDecodesBack) {
   const std::vector<Pt> points{{0, 0}, {40, 40}, {5000, 40, JUMP}, {5040, 0}, {5040, 0, END}};
   auto pattern = testing::MakePattern(points, {Black});
   const testing::PesFile pes = testing::DecodePesFile(testing::Encode<PesWriter>(*pattern));
-  // Pieces of a split jump count as one jump; the zero-length marker after a jump is dropped.
-  std::vector<testing::Decoded> reached;
-  for (const auto& d : pes.pec.stitches) {
-    if (!reached.empty() && d.cmd == testing::Cmd::Jump && reached.back().cmd == testing::Cmd::Jump) {
-      reached.back() = d;
-    } else if (reached.empty() || d.cmd != testing::Cmd::Stitch || reached.back().x != d.x ||
-               reached.back().y != d.y) {
-      reached.push_back(d);
-    }
-  }
-  EXPECT_EQ(testing::ToString(reached),
+  EXPECT_EQ(testing::ToString(testing::Reached(pes.pec.stitches)),
             "stitch(0,0) stitch(40,40) jump(5000,40) stitch(5040,0) end(5040,0) ");
   ASSERT_EQ(pes.segments.size(), 3u);
   EXPECT_EQ(pes.segments[1].points, (Points{{40, 0}, {5000, 0}}));

@@ -197,35 +197,6 @@ TEST_F(WriteEmbFileOnDisk, SaveFileAtomicallyWritesExactBytesAndKeepsPermissions
   EXPECT_EQ(Names(), std::vector<std::string>{"plain.bin"});
 }
 
-// Split jumps count as one jump and zero-length stitches add no position, so a file's moves and
-// the pattern's points can be compared as the places the needle reaches.
-std::vector<Decoded> Reached(const std::vector<Decoded>& list) {
-  std::vector<Decoded> out;
-  for (const Decoded& d : list) {
-    if (!out.empty() && d.cmd == Cmd::Jump && out.back().cmd == Cmd::Jump) {
-      out.back() = d;
-    } else if (out.empty() || d.cmd != Cmd::Stitch || out.back().x != d.x || out.back().y != d.y) {
-      out.push_back(d);
-    }
-  }
-  return out;
-}
-
-std::vector<Decoded> PointsOf(const EmbPattern& pattern, bool withEnd) {
-  std::vector<Decoded> out;
-  for (std::int32_t i = 0; i < pattern.size(); ++i) {
-    const std::int32_t c = pattern.getData(i) & 0xFF;
-    const Cmd cmd = c == JUMP           ? Cmd::Jump
-                    : c == COLOR_CHANGE ? Cmd::ColorChange
-                    : c == END          ? Cmd::End
-                                        : Cmd::Stitch;
-    if (cmd == Cmd::End && !withEnd) break;
-    out.push_back(
-        {static_cast<std::int64_t>(pattern.getX(i)), static_cast<std::int64_t>(pattern.getY(i)), cmd});
-  }
-  return out;
-}
-
 class WrittenFilesDecodeBack : public WriteEmbFileOnDisk {
  protected:
   void SetUp() override {
@@ -243,7 +214,7 @@ class WrittenFilesDecodeBack : public WriteEmbFileOnDisk {
 
 TEST_F(WrittenFilesDecodeBack, Pec) {
   const testing::PecSection pec = testing::DecodePecFile(Written("wide.pec"));
-  EXPECT_EQ(testing::ToString(Reached(pec.stitches)), testing::ToString(Reached(PointsOf(*pattern, true))));
+  EXPECT_TRUE(testing::ReachesInOrder(pec.stitches, testing::PointsOf(*pattern, true)));
   EXPECT_EQ(pec.width, std::ceil(pattern->stitches.getWidth()));
   EXPECT_EQ(pec.colorIndices.size(), 2u);
   EXPECT_EQ(pec.icons.size(), 3u);
@@ -252,15 +223,14 @@ TEST_F(WrittenFilesDecodeBack, Pec) {
 TEST_F(WrittenFilesDecodeBack, Pes) {
   const testing::PesFile pes = testing::DecodePesFile(Written("wide.pes"));
   EXPECT_EQ(pes.signature, "#PES0001");
-  EXPECT_EQ(testing::ToString(Reached(pes.pec.stitches)),
-            testing::ToString(Reached(PointsOf(*pattern, true))));
+  EXPECT_TRUE(testing::ReachesInOrder(pes.pec.stitches, testing::PointsOf(*pattern, true)));
   ASSERT_FALSE(pes.segments.empty());
   EXPECT_EQ(pes.colorLog.size(), 2u);
 }
 
 TEST_F(WrittenFilesDecodeBack, Xxx) {
   const testing::XxxFile xxx = testing::DecodeXxxFile(Written("wide.xxx"));
-  EXPECT_EQ(testing::ToString(xxx.stitches), testing::ToString(PointsOf(*pattern, false)));
+  EXPECT_EQ(testing::ToString(xxx.stitches), testing::ToString(testing::PointsOf(*pattern, false)));
   EXPECT_EQ(xxx.pointsMinusOne, pattern->size() - 1);
 }
 
@@ -268,7 +238,7 @@ TEST_F(WrittenFilesDecodeBack, Pcs) {
   const testing::PcsFile pcs = testing::DecodePcsFile(Written("wide.pcs"));
   std::vector<testing::PcsRecord> expected;
   int color = 0;
-  for (const Decoded& p : PointsOf(*pattern, true)) {
+  for (const Decoded& p : testing::PointsOf(*pattern, true)) {
     if (p.cmd == Cmd::ColorChange) expected.push_back({0, 0, 3, true, ++color});
     const auto X = static_cast<std::int32_t>(std::ceil(0.6 * static_cast<double>(p.x)));
     const auto Y = 690 - static_cast<std::int32_t>(std::ceil(0.6 * static_cast<double>(p.y)));

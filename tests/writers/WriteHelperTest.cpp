@@ -111,12 +111,53 @@ TEST(WriteHelper, PlaceHolderWidthsAndByteOrders) {
   EXPECT_EQ(helper.tell(), 10);
 }
 
+TEST(WriteHelper, PatchKeepsTheWritePositionAtTheEnd) {
+  Bytes stream;
+  WriteHelper helper(stream);
+  helper.space_holder(4);
+  helper.writeInt8(1);
+  helper.writeSpaceHolder32BE(7, 0);
+  helper.writeInt8(2);
+  EXPECT_EQ(stream, (Bytes{0, 0, 0, 7, 1, 2}));
+}
+
+TEST(ByteBatch, LargeBatchArrivesInOrderAfterFlush) {
+  Bytes stream;
+  WriteHelper helper(stream);
+  helper.writeInt8(0xAA);
+  ByteBatch batch(helper);
+  Bytes expected{0xAA};
+  for (int i = 0; i < 10000; ++i) {
+    batch.writeInt16LE(i);
+    batch.writeInt16BE(i);
+    batch.writeInt24LE(-i);
+    batch.writeInt8(i);
+    for (std::uint8_t b :
+         {std::uint8_t(i), std::uint8_t(i >> 8), std::uint8_t(i >> 8), std::uint8_t(i), std::uint8_t(-i),
+          std::uint8_t(-i >> 8), std::uint8_t(-i >> 16), std::uint8_t(i)}) {
+      expected.push_back(b);
+    }
+  }
+  batch.flush();
+  EXPECT_EQ(stream, expected);
+  EXPECT_EQ(helper.tell(), static_cast<std::int32_t>(expected.size()));
+}
+
 TEST(WriteHelper, Utf16LengthOfUtf8Text) {
   EXPECT_EQ(WriteHelper::utf16Length(""), 0u);
   EXPECT_EQ(WriteHelper::utf16Length("Rose"), 4u);
   EXPECT_EQ(WriteHelper::utf16Length("\xC3\x84"), 1u);
   EXPECT_EQ(WriteHelper::utf16Length("\xE2\x82\xAC"), 1u);
   EXPECT_EQ(WriteHelper::utf16Length("\xF0\x9F\x98\x80"), 2u);
+}
+
+TEST(WriteHelper, FixedWidthCutsAndPadsByCharacters) {
+  EXPECT_EQ(WriteHelper::fixedWidth("Untitled", 16), "Untitled        ");
+  EXPECT_EQ(WriteHelper::fixedWidth("Rose garden big", 12), "Rose garden ");
+  EXPECT_EQ(WriteHelper::fixedWidth("\xC3\x84pfel", 4), "\xC3\x84pfe");
+  EXPECT_EQ(WriteHelper::fixedWidth("", 3), "   ");
+  // A character outside the basic plane is two units and is never split.
+  EXPECT_EQ(WriteHelper::leftUtf16("a\xF0\x9F\x98\x80", 2), "a");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // Small builders for the writer tests: a pattern from a list of points and thread colours, and the
 // bytes a writer makes of it.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +14,7 @@
 #include "UWriteClasses/EmbWriter.h"
 #include "UWriteClasses/Interfaces.h"
 #include "app/uTargetCore.h"
+#include "support/EmbroideryDecoders.h"
 
 namespace moraveen::testing {
 
@@ -67,6 +71,65 @@ inline std::int32_t Int32LE(const Bytes& b, std::size_t at) {
 
 inline std::int32_t Int16LE(const Bytes& b, std::size_t at) {
   return static_cast<std::int16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// Split jumps count as one jump and zero-length stitches add no position, so a file's moves and
+// the pattern's points can be compared as the places the needle reaches.
+inline std::vector<Decoded> Reached(const std::vector<Decoded>& list) {
+  std::vector<Decoded> out;
+  for (const Decoded& d : list) {
+    if (!out.empty() && d.cmd == Cmd::Jump && out.back().cmd == Cmd::Jump) {
+      out.back() = d;
+    } else if (out.empty() || d.cmd != Cmd::Stitch || out.back().x != d.x || out.back().y != d.y) {
+      out.push_back(d);
+    }
+  }
+  return out;
+}
+
+// The pattern's points rounded up to whole units (where relative moves arrive), up to its first
+// END (included when `withEnd`).
+inline std::vector<Decoded> PointsOf(const EmbPattern& pattern, bool withEnd) {
+  std::vector<Decoded> out;
+  for (std::int32_t i = 0; i < pattern.size(); ++i) {
+    const std::int32_t c = pattern.getData(i) & 0xFF;
+    const Cmd cmd = c == JUMP           ? Cmd::Jump
+                    : c == COLOR_CHANGE ? Cmd::ColorChange
+                    : c == END          ? Cmd::End
+                                        : Cmd::Stitch;
+    if (cmd == Cmd::End && !withEnd) break;
+    out.push_back({static_cast<std::int64_t>(std::ceil(pattern.getX(i))),
+                   static_cast<std::int64_t>(std::ceil(pattern.getY(i))), cmd});
+    if (cmd == Cmd::End) break;
+  }
+  return out;
+}
+
+// Every expected point is reached in order with its own command. A long move may arrive in
+// several pieces of the same command, and a zero-length stitch may mark the end of a jump.
+inline ::testing::AssertionResult ReachesInOrder(const std::vector<Decoded>& decoded,
+                                                 const std::vector<Decoded>& expected) {
+  std::size_t d = 0;
+  for (std::size_t e = 0; e < expected.size(); ++e) {
+    const Decoded& want = expected[e];
+    bool reached = false;
+    while (!reached && d < decoded.size()) {
+      const Decoded& got = decoded[d++];
+      const bool marker =
+          got.cmd == Cmd::Stitch && d >= 2 && got.x == decoded[d - 2].x && got.y == decoded[d - 2].y;
+      if (marker && want.cmd != Cmd::Stitch) continue;
+      if (got.cmd != want.cmd) {
+        return ::testing::AssertionFailure()
+               << "point " << e << " " << ToString(want) << ": entry " << d - 1 << " is " << ToString(got);
+      }
+      reached = got.x == want.x && got.y == want.y;
+    }
+    if (!reached)
+      return ::testing::AssertionFailure() << "point " << e << " " << ToString(want) << " never reached";
+  }
+  if (d != decoded.size())
+    return ::testing::AssertionFailure() << "entries after the last point: " << decoded.size() - d;
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace moraveen::testing
