@@ -119,6 +119,7 @@ void SaveFileAtomically(const std::filesystem::path& target, const std::vector<s
     std::filesystem::remove(temporary, ignored);
   };
   int error = 0;
+  errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0)
     error = errno != 0 ? errno : EIO;
   if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;

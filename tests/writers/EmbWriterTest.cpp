@@ -10,6 +10,7 @@
 #include "UWriteClasses/PesWriter.h"
 #include "UWriteClasses/XxxWriter.h"
 #include "design/Error.h"
+#include "writers/WriterTestSupport.h"
 
 namespace moraveen {
 namespace {
@@ -109,6 +110,22 @@ TEST(EmbWriterSettings, InfinityHasNoIntegerForm) {
   PcsWriter writer;
   EXPECT_THROW(writer.getInt("max_jump", 0), Error);
   EXPECT_TRUE(writer.getBoolean("max_jump", false));
+}
+
+TEST(EmbWriter, WritesOneFileIntoAnEmptyStreamOnly) {
+  auto pattern = testing::MakePattern({{0, 0, END}});
+  PecWriter writer;
+  Writer& asWriter = writer;
+  std::vector<std::uint8_t> used{1};
+  EXPECT_THROW(asWriter.Write(*pattern, used), Error);
+  EXPECT_EQ(used, std::vector<std::uint8_t>{1});
+
+  std::vector<std::uint8_t> first;
+  asWriter.Write(*pattern, first);
+  EXPECT_EQ(first.size(), 8u + 512 + 21 + 2 * 228);
+  std::vector<std::uint8_t> second;
+  EXPECT_THROW(asWriter.Write(*pattern, second), Error);
+  EXPECT_TRUE(second.empty());
 }
 
 }  // namespace
