@@ -40,11 +40,14 @@ void LoadCharacterSets(TStitch& document, const std::filesystem::path& folder) {
 }
 
 void LoadCharacterSetFile(TStitch& document, const std::filesystem::path& file) {
-  const std::vector<std::string> lines = ReadTextLines(file);
+  LoadCharacterSetLines(document, ReadTextLines(file), file.string());
+}
+
+void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& lines, const std::string& fileName) {
   auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
 
   TCharacterInfo info;
-  info.fileName = file.string();
+  info.fileName = fileName;
   info.Name = line(0);
   info.altName = line(1);
   const std::vector<std::string> font = SplitFields(line(2));
@@ -56,7 +59,7 @@ void LoadCharacterSetFile(TStitch& document, const std::filesystem::path& file) 
   for (std::size_t i = kFirstCodeLine; i < lines.size(); ++i) {
     const std::int32_t code = StrToInt(lines[i]);
     if (code < 0 || code > 0xFFFF) {
-      throw Error(file.string() + ": line " + std::to_string(i + 1) + ": character code " +
+      throw Error(fileName + ": line " + std::to_string(i + 1) + ": character code " +
                   std::to_string(code) + " is outside 0..65535");
     }
     info.characters += SymbolForCode(code);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace moraveen {
 
@@ -14,5 +16,9 @@ void LoadCharacterSets(TStitch& document, const std::filesystem::path& folder);
 // "Name (2)", ... Throws Error when the file cannot be read or a code lies outside 0..65535,
 // and ConvertError for a code line that is not an integer.
 void LoadCharacterSetFile(TStitch& document, const std::filesystem::path& file);
+
+// The same for the decoded lines of a symbol-set file already in memory; `fileName` becomes the
+// set's fileName and starts the range error's message.
+void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& lines, const std::string& fileName);
 
 }  // namespace moraveen

@@ -12,7 +12,13 @@ class TStitch;
 class xkvFile;
 
 // The largest design read: 4096 x 4096 cells (the quarter-stitch grid holds four times as many).
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr std::int64_t kMaxDesignCells = 4096 * 4096;
+#else
+// The fuzz build checks the same rule against a smaller cap, so that no input spends its time
+// filling a grid of empty cells.
+inline constexpr std::int64_t kMaxDesignCells = 32 * 32;
+#endif
 
 // Reads a Velloran design file (*.xkv, *.xkvp; the bytes decide, not the name) into `target`,
 // and the title and comment lines of its text block into `document` (Title replaced, lines

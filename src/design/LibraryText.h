@@ -15,6 +15,9 @@ namespace moraveen {
 // LF; a last line without an ending still counts. Throws Error when the file cannot be read.
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path);
 
+// The same from bytes already in memory.
+std::vector<std::string> SplitTextLines(std::string_view bytes);
+
 // An optional sign and decimal digits within the int32 range; nothing else.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 

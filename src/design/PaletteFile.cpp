@@ -38,7 +38,10 @@ void LoadPalettes(TStitch& document, const std::filesystem::path& folder) {
 }
 
 void LoadPaletteFile(TStitch& document, const std::filesystem::path& file) {
-  const std::vector<std::string> lines = ReadTextLines(file);
+  LoadPaletteLines(document, ReadTextLines(file));
+}
+
+void LoadPaletteLines(TStitch& document, const std::vector<std::string>& lines) {
   std::string name = PaletteName(lines);
   if (document.ColorPalettes.contains(name)) return;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace moraveen {
 
@@ -14,5 +16,8 @@ void LoadPalettes(TStitch& document, const std::filesystem::path& folder);
 // is already there. Throws Error when the file cannot be read and ConvertError for a colour
 // number that is not an integer.
 void LoadPaletteFile(TStitch& document, const std::filesystem::path& file);
+
+// The same for the decoded lines of a palette file already in memory.
+void LoadPaletteLines(TStitch& document, const std::vector<std::string>& lines);
 
 }  // namespace moraveen

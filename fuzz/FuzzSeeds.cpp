@@ -1,0 +1,96 @@
+#include "FuzzSeeds.h"
+
+#include "support/DesignFileBuilder.h"
+
+namespace moraveen::fuzz {
+namespace {
+
+using test::DesignFileBuilder;
+
+Seed FromText(std::string name, std::string_view text) { return {std::move(name), {text.begin(), text.end()}}; }
+
+// One design per version and part, all a few cells small.
+std::vector<Seed> Designs() {
+  const auto colours = [](DesignFileBuilder design) {
+    return design.PaletteName("DMC")
+        .CharsName("Standard Art Symbole")
+        .FontName("BrandoviaArtSymbols110")
+        .Color("Black", "310", 0x000000, 0)
+        .Color("Red", "321", 0xC72B3B, 1)
+        .Color("White", "-5", 0xFFFFFF, -1);
+  };
+  const auto cells = [&](DesignFileBuilder design) {
+    return colours(std::move(design)).Size(3, 2).Cell(0, 0, 0).Cell(1, 0, 1).Cell(2, 1, 2).Cell(0, 1, 1);
+  };
+  std::vector<Seed> seeds;
+  const auto add = [&](std::string name, const DesignFileBuilder& design) {
+    seeds.push_back({std::move(name), design.Build()});
+  };
+  add("empty.xkv", DesignFileBuilder().TruncateAt(0));
+  add("v0_int_identifiers.xkv", cells(DesignFileBuilder().Version(0).ColorsVersion(0)));
+  add("v2_background.xkv", cells(DesignFileBuilder().Version(2)).Background(0x102030));
+  add("v3_back_stitches.xkv", cells(DesignFileBuilder().Version(3)).BackStitch(0, 0, 1, 1, 0xC72B3B));
+  add("v4_quarters.xkv", cells(DesignFileBuilder().Version(4)).QuarterCell(1, 1, 0).QuarterCell(5, 3, 1));
+  add("v5_text.xkv", cells(DesignFileBuilder().Version(5)).Text("Rose", {"first", "second"}));
+  const DesignFileBuilder full = cells(DesignFileBuilder().Version(6))
+                                     .Lengths(0.006, 0.08, 0.003)
+                                     .QuarterCell(0, 0, 1)
+                                     .BackStitch(0, 0, 6, 4, 0x000000)
+                                     .BackStitch(2, 0, 2, 4, 0x00FF00)
+                                     .Text("Rose", {"line"})
+                                     .FrenchKnot(3, 3, 0xC72B3B)
+                                     .Rhode(2, 2, 0xFFFFFF, {{0, 0, 4, 4}, {4, 0, 0, 4}});
+  add("v6_every_part.xkv", full);
+  add("v6_no_rhodes.xkv", cells(DesignFileBuilder().Version(6)).WithoutRhodesBlock());
+  add("v6_cut_in_the_pixels.xkv", DesignFileBuilder(full).TruncateAt(full.OffsetOf("pixels") + 20));
+  // The signature's first byte picks the convert target's switches (bits 0, 1) and format (2, 3).
+  add("v6_to_pec_back_stitches_written.xkv", DesignFileBuilder(full).Signature({1 | 1 << 2, 0, 0, 0}));
+  add("v6_to_pcs_stitched_like_crosses.xkv", DesignFileBuilder(full).Signature({2 | 2 << 2, 0, 0, 0}));
+  add("v6_to_xxx_both_switches.xkv", DesignFileBuilder(full).Signature({3 | 3 << 2, 0, 0, 0}));
+  add("v6_unknown_symbol_set.xkv", colours(DesignFileBuilder().Version(6)).CharsName("Other").Size(1, 1).Cell(0, 0, 1));
+  return seeds;
+}
+
+std::vector<Seed> Palettes() {
+  return {
+      FromText("demo.ctb", "###Demo\r\n;$V1\r\n310,0,0,0,12\r\nBlack,310,0,0,0,3\r\nWhite,blanc,255,255,255,1\r\n"),
+      FromText("quoted.ctb", "###Silk\n;$V2\n\"Light Blue, pale\",LB,173,216,230,5\nLight Blue,173,216,230,5\n"
+                             "Gold,255,215,0,7,9,\nX,256,-1,+300,0\nCr\xE8me,ecru,240,234,218,2"),
+      FromText("no_version.ctb", "###Wool\nBlack,0,0,0,1\n\n\t 1 , 2 ,3,4,5 \n"),
+      FromText("empty.ctb", ""),
+  };
+}
+
+std::vector<Seed> SymbolSets() {
+  return {
+      FromText("standard.chr", "Standard Art Symbole\r\nStandard\r\nBrandoviaArtSymbols110,0,2\r\n65\r\n128\r\n169\r\n"
+                               "65535\r\n0\r\n"),
+      FromText("quoted_font.chr", "Cross\nKreuz\n\"Symbol Font\",\"1\",x\n97\n+98\n"),
+      FromText("header_only.chr", "Empty\n\nArial"),
+  };
+}
+
+std::vector<Seed> SettingsFiles() {
+  static constexpr char kUtf16[] = "\xFF\xFE{\0\"\0t\0h\0r\0e\0a\0d\0T\0h\0i\0k\0\"\0:\0\x31\0}\0";
+  return {
+      FromText("defaults.cfg", "{\"threadThik\":0.300000011920929,\"widthofCrosses\":3,\"heightofCrosses\":3,"
+                               "\"writeBackStitches\":false,\"stitchLikeCross\":false}"),
+      FromText("lenient.cfg", "\xEF\xBB\xBF{ \"WIDTHOFCROSSES\" : \"4.5\", \"heightofcrosses\": 2.5e0,"
+                              " \"StitchLikeCross\": true, \"note\": [null, {}] }"),
+      FromText("utf16.cfg", std::string_view(kUtf16, sizeof kUtf16 - 1)),
+      FromText("empty_object.cfg", "{}"),
+      FromText("not_json.cfg", "threadThik=0.3"),
+  };
+}
+
+}  // namespace
+
+std::vector<Seed> SeedsFor(std::string_view target) {
+  if (target == "design_reader" || target == "convert") return Designs();
+  if (target == "palette") return Palettes();
+  if (target == "symbol_set") return SymbolSets();
+  if (target == "settings") return SettingsFiles();
+  return {};
+}
+
+}  // namespace moraveen::fuzz

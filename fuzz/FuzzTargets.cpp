@@ -1,0 +1,217 @@
+#include "FuzzTargets.h"
+
+#include <bit>
+#include <cmath>
+#include <set>
+#include <string_view>
+
+#include "UWriteClasses/WriteEmbFile.h"
+#include "app/uTargetCore.h"
+#include "design/CharacterSetFile.h"
+#include "design/DesignReader.h"
+#include "design/DesignView.h"
+#include "design/Error.h"
+#include "design/LibraryText.h"
+#include "design/OpenDesign.h"
+#include "design/PaletteFile.h"
+#include "design/TStitch.h"
+#include "design/xkvFile.h"
+
+namespace moraveen::fuzz {
+namespace {
+
+constexpr const char* kDesignName = "fuzz.xkv";
+constexpr const char* kSymbolSetName = "fuzz.chr";
+
+void Check(bool holds, const std::string& what) {
+  if (!holds) throw InvariantBroken(what);
+}
+
+std::string_view Text(Input bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+
+bool StartsWith(const Error& error, std::string_view prefix) {
+  return std::string_view(error.what()).starts_with(prefix);
+}
+
+class NullView : public IDesignView {
+ public:
+  void SetCaption(const std::string&) override {}
+  void SetPaletteName(const std::string&) override {}
+  void SetInfoBarVisible(bool) override {}
+  void SetGridVisible(bool) override {}
+  void SetGridRowCount(int) override {}
+  void SetColorCountLabel(const std::string&) override {}
+  void SetSizeLabels(const std::string&, const std::string&) override {}
+};
+
+void CheckDesign(const xkvFile& file) {
+  const int version = file.MainBlockHeader.version;
+  Check(file.width >= 0 && file.height >= 0, "negative size accepted");
+  Check(std::int64_t{file.width} * file.height <= kMaxDesignCells, "size beyond the cap accepted");
+  Check(file.Pixels.width() == file.width && file.Pixels.height() == file.height, "pixel grid of another size");
+  Check(file.Pixels.size() == std::size_t(file.width) * std::size_t(file.height), "pixel grid incomplete");
+  const std::size_t quarters = version >= 4 ? 4 * file.Pixels.size() : 0;
+  Check(file.QuarterStitchesPixels.size() == quarters, "quarter grid of the wrong size");
+  for (std::size_t i = 0; i < file.Colors.size(); ++i) {
+    Check(file.Colors[i].orderID == static_cast<std::int32_t>(i), "colour numbers out of file order");
+    Check(file.Colors[i].matchColor >> 24 == 0xFF, "colour not opaque");
+  }
+  Check(version >= 3 || file.BackStitches.empty(), "back stitches before version 3");
+  Check(version >= 6 || file.frenchKnots.empty(), "French knots before version 6");
+}
+
+// The opening's post-conditions: one row per colour in use, none twice.
+void CheckColorList(const TStitch& design, const std::vector<TColorSymbols>& colorList) {
+  std::set<TAlphaColor> rows;
+  for (const TColorSymbols& row : colorList) {
+    Check(rows.insert(row.Color).second, "colour listed twice");
+    const TColorInfo* info = design.Colors->find(row.Color);
+    Check(info != nullptr && info->colorCount >= 1, "listed colour not in use");
+  }
+  std::int32_t used = 0;
+  for (const auto& [color, info] : *design.Colors) used += info.colorCount >= 1 ? 1 : 0;
+  Check(used == design.usedColors && rows.size() == static_cast<std::size_t>(used), "colour list incomplete");
+}
+
+// What the opening finds in an empty library: nothing, so the default symbol set is made here.
+void AddDefaultSymbolSet(TStitch& design) {
+  LoadCharacterSetLines(design, {design.defaultCharacters, "", "Arial", "65", "66", "67", "128", "169"},
+                        kSymbolSetName);
+}
+
+// The signature's first byte: bits 0 and 1 switch back stitches and cross-like stitching on,
+// bits 2 and 3 pick the format. One format per input keeps the runs fast; the seeds cover all four.
+std::uint8_t SignatureByte(Input bytes) { return bytes.empty() ? 0 : bytes[0]; }
+
+const std::string& OutputExtension(Input bytes) {
+  const auto& extensions = SupportedExtensions();
+  return extensions[(SignatureByte(bytes) >> 2) % extensions.size()];
+}
+
+TTargetSettings ConversionSettings(Input bytes) {
+  TTargetSettings settings;
+  settings.SetWidthOfCrosses(3.0f);
+  settings.SetHeightOfCrosses(3.0f);
+  settings.SetThreadThik(0.3f);
+  const std::uint8_t flags = SignatureByte(bytes);
+  settings.SetWriteBackStitches((flags & 1) != 0);
+  settings.SetStitchLikeCross((flags & 2) != 0);
+  return settings;
+}
+
+}  // namespace
+
+void ReadDesign(Input bytes) {
+  TStitch document(LibraryFolders{});
+  document.Title = "before";
+  document.comment = {"kept"};
+  xkvFile file;
+  file.width = -7;
+  try {
+    ReadDesignData(file, document, bytes, kDesignName);
+  } catch (const Error& e) {
+    Check(StartsWith(e, std::string(kDesignName) + ": "), "rejection without the file name");
+    Check(file.width == -7 && document.Title == "before" && document.comment.size() == 1,
+          "a rejected file changed the design");
+    return;
+  }
+  CheckDesign(file);
+  const bool textBlock = file.MainBlockHeader.version >= 5;
+  Check(textBlock || (document.Title == "before" && document.comment.size() == 1), "text without a text block");
+  Check(!document.comment.empty() && document.comment[0] == "kept", "comment lines replaced, not appended");
+}
+
+void ReadPalette(Input bytes) {
+  TStitch document(LibraryFolders{});
+  const std::vector<std::string> lines = SplitTextLines(Text(bytes));
+  try {
+    LoadPaletteLines(document, lines);
+  } catch (const ConvertError&) {
+    Check(document.ColorPalettes.empty(), "a rejected palette was kept");
+    return;
+  }
+  Check(document.ColorPalettes.size() == 1, "one file, not one palette");
+  const auto& [name, palette] = *document.ColorPalettes.begin();
+  for (const auto& [key, info] : *palette) {
+    Check(key >> 24 == 0xFF && info.matchColor == key, "palette colour not keyed by its opaque value");
+    Check(info.orderID >= 0 && static_cast<std::size_t>(info.orderID) + 2 < lines.size(), "colour order beyond the lines");
+  }
+  // A second file of the same name is ignored whole.
+  LoadPaletteLines(document, lines);
+  Check(document.ColorPalettes.size() == 1, "second palette of one name added");
+}
+
+void ReadSymbolSet(Input bytes) {
+  TStitch document(LibraryFolders{});
+  const std::vector<std::string> lines = SplitTextLines(Text(bytes));
+  try {
+    LoadCharacterSetLines(document, lines, kSymbolSetName);
+  } catch (const ConvertError&) {
+    Check(document.characters.empty(), "a rejected symbol set was kept");
+    return;
+  } catch (const Error& e) {
+    Check(StartsWith(e, std::string(kSymbolSetName) + ": line "), "rejection without file and line");
+    Check(document.characters.empty(), "a rejected symbol set was kept");
+    return;
+  }
+  Check(document.characters.size() == 1, "one file, not one symbol set");
+  const TCharacterInfo& set = document.characters.begin()->second;
+  const std::size_t codes = lines.size() > 3 ? lines.size() - 3 : 0;
+  Check(set.characters.size() == codes, "not one symbol per code line");
+  // A second set of the same name is numbered.
+  LoadCharacterSetLines(document, lines, kSymbolSetName);
+  Check(document.characters.size() == 2 && document.characters.contains(set.Name + " (1)"),
+        "second symbol set of one name not numbered");
+}
+
+void LoadSettings(Input bytes) {
+  const auto settings = SettingsFromText(std::string(Text(bytes)));
+  if (!settings) return;
+  const auto again = SettingsFromText(SettingsToJson(*settings));
+  Check(again.has_value(), "saved settings do not read back");
+  const auto same = [](float a, float b) {
+    // Values beyond float's range are saved as null and read back as 0.
+    return std::isinf(a) ? b == 0 : std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  Check(same(settings->ThreadThik(), again->ThreadThik()) && same(settings->WidthOfCrosses(), again->WidthOfCrosses()) &&
+            same(settings->HeightOfCrosses(), again->HeightOfCrosses()) &&
+            settings->WriteBackStitches() == again->WriteBackStitches() &&
+            settings->StitchLikeCross() == again->StitchLikeCross(),
+        "saved settings read back different");
+}
+
+void ConvertDesign(Input bytes) {
+  NullView view;
+  TStitch design(LibraryFolders{}, &view);
+  AddDefaultSymbolSet(design);
+  xkvFile file;
+  try {
+    ReadDesignData(file, design, bytes, kDesignName);
+  } catch (const Error&) {
+    return;
+  }
+  BuildColorTable(design, file);
+  MergePaletteColors(design, file);
+  SelectSymbolSet(design, file, {});
+  std::vector<TColorSymbols> colorList;
+  CountColors(design, file, colorList, view);
+  CheckColorList(design, colorList);
+
+  const std::string& extension = OutputExtension(bytes);
+  try {
+    const auto encoded = EncodeEmbFile("fuzz" + extension, file, colorList, ConversionSettings(bytes));
+    Check(encoded.has_value() && !encoded->empty(), "no bytes for " + extension);
+  } catch (const Error&) {
+    // A design the format cannot hold is reported, not written.
+  }
+}
+
+const std::vector<Target>& Targets() {
+  static const std::vector<Target> targets = {
+      {"design_reader", ReadDesign}, {"palette", ReadPalette},  {"symbol_set", ReadSymbolSet},
+      {"settings", LoadSettings},    {"convert", ConvertDesign},
+  };
+  return targets;
+}
+
+}  // namespace moraveen::fuzz
