@@ -83,6 +83,7 @@ class PatternBuilder {
 
   void Build() {
     CheckExtent();
+    CheckBackStitches();
     FillPictureDict();
     GroupBackStitches();
     ReserveStitches();
@@ -113,6 +114,25 @@ class PatternBuilder {
       throw Error("The design of " + std::to_string(FDesign.Pixels.width()) + " x " +
                   std::to_string(FDesign.Pixels.height()) +
                   " cells is too large to convert at this cross size");
+    }
+  }
+
+  // Back stitches lie on the design's half-cell grid. One far outside it would cost the PES and
+  // PEC output a piece of move per 2047 units of its distance: a few bytes of design could ask
+  // for gigabytes.
+  void CheckBackStitches() const {
+    if (!FSettings.WriteBackStitches()) return;
+    const std::int64_t right = 2 * static_cast<std::int64_t>(FDesign.Pixels.width());
+    const std::int64_t bottom = 2 * static_cast<std::int64_t>(FDesign.Pixels.height());
+    const auto inside = [&](TPoint p) { return p.X >= 0 && p.X <= right && p.Y >= 0 && p.Y <= bottom; };
+    const auto text = [](TPoint p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; };
+    for (std::size_t i = 0; i < FDesign.BackStitches.size(); ++i) {
+      const TBackStitch& stitch = FDesign.BackStitches[i];
+      if (inside(stitch.FromPoint) && inside(stitch.ToPoint)) continue;
+      throw Error("Back stitch " + std::to_string(i) + " from " + text(stitch.FromPoint) + " to " +
+                  text(stitch.ToPoint) + " lies outside the design of " +
+                  std::to_string(FDesign.Pixels.width()) + " x " + std::to_string(FDesign.Pixels.height()) +
+                  " cells");
     }
   }
 
@@ -214,15 +234,8 @@ class PatternBuilder {
     }
   }
 
-  // Back-stitch points come from the file unchecked; one far outside must not overflow.
-  static std::int32_t Scaled(std::int32_t units, std::int32_t halfCells) {
-    const std::int64_t value = static_cast<std::int64_t>(units) * halfCells;
-    if (value > kMaxCoordinate || value < -kMaxCoordinate) {
-      throw Error("Back stitch point " + std::to_string(halfCells) +
-                  " lies too far outside the design to convert");
-    }
-    return static_cast<std::int32_t>(value);
-  }
+  // CheckBackStitches keeps the points on the grid, within the extent CheckExtent allows.
+  static std::int32_t Scaled(std::int32_t units, std::int32_t halfCells) { return units * halfCells; }
 
   EmbPattern& FPattern;
   const xkvFile& FDesign;

@@ -187,7 +187,14 @@ std::string SettingsToJson(const TTargetSettings& settings) {
 }
 
 std::optional<TTargetSettings> SettingsFromText(const std::string& bytes) {
-  const auto document = nlohmann::ordered_json::parse(DecodeSettingsText(bytes), nullptr, false);
+  // Only top-level members set anything, so nested values are skipped while parsing. Built, a
+  // deeply nested one would be copied recursively each time the ordered member list grows: a
+  // settings file of some hundred kilobytes would overflow the stack at start-up.
+  const auto topLevelOnly = [](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
+    using Event = nlohmann::ordered_json::parse_event_t;
+    return depth == 0 || (event != Event::object_start && event != Event::array_start);
+  };
+  const auto document = nlohmann::ordered_json::parse(DecodeSettingsText(bytes), topLevelOnly, false);
   if (document.is_discarded() || !document.is_object()) return std::nullopt;
   // Fields start at zero, not at the defaults: a member that is missing stays 0 or false.
   TTargetSettings settings;
