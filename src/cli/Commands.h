@@ -1,0 +1,57 @@
+#pragma once
+
+// The command line's three commands. Each returns the process exit status: 0 on success,
+// 1 when a design failed (the batch goes on with the others). Errors go to standard error as
+// "moraveen-cli: FILE: message".
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/TStitch.h"
+
+namespace moraveen::cli {
+
+struct LibraryOptions {
+  std::optional<std::filesystem::path> palettes;
+  std::optional<std::filesystem::path> symbols;
+  LibraryFolders Resolve() const;
+};
+
+struct InfoOptions {
+  std::string design;
+  LibraryOptions library;
+};
+
+// Settings given on the command line; what is not given comes from the stored settings.
+struct SettingOverrides {
+  std::optional<float> crossWidth;
+  std::optional<float> crossHeight;
+  std::optional<float> thread;
+  std::optional<bool> stitchLikeCross;
+  std::optional<bool> backStitches;
+  std::optional<std::filesystem::path> settingsFile;
+};
+
+struct ConvertOptions {
+  std::vector<std::string> designs;
+  std::optional<std::string> output;     // -o: one design
+  std::optional<std::string> format;     // -f: pes, pec, pcs or xxx
+  std::optional<std::filesystem::path> directory;  // -d with -f
+  SettingOverrides settings;
+  LibraryOptions library;
+};
+
+struct PreviewOptions {
+  std::string design;
+  std::string output;
+  int scale = 1;
+};
+
+int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err);
+int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err);
+int RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace moraveen::cli

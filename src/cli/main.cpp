@@ -1,0 +1,93 @@
+// moraveen-cli: information about a design, batch conversion and preview pictures, driving the
+// same code as the window.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/Commands.h"
+
+namespace {
+
+using namespace moraveen::cli;
+
+void AddLibraryOptions(CLI::App& command, LibraryOptions& library) {
+  command.add_option("--palettes", library.palettes, "Folder of Velloran palette files (*.ctb)")
+      ->check(CLI::ExistingDirectory);
+  command.add_option("--symbols", library.symbols, "Folder of Velloran symbol-set files (*.chr)")
+      ->check(CLI::ExistingDirectory);
+}
+
+void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
+  const auto millimetres = CLI::Range(0.0f, 100.0f);
+  command.add_option("--cross-width", settings.crossWidth, "Width of one cross in mm")->check(millimetres);
+  command.add_option("--cross-height", settings.crossHeight, "Height of one cross in mm")->check(millimetres);
+  command.add_option("--thread", settings.thread, "Machine thread thickness in mm")->check(CLI::Range(0.1f, 100.0f));
+  auto* cross = command.add_flag_callback(
+      "--stitch-like-cross", [&settings] { settings.stitchLikeCross = true; }, "Stitch each cell as a cross");
+  auto* rectangle = command.add_flag_callback(
+      "--rectangle", [&settings] { settings.stitchLikeCross = false; }, "Fill each cell with parallel passes");
+  cross->excludes(rectangle);
+  auto* back = command.add_flag_callback(
+      "--back-stitches", [&settings] { settings.backStitches = true; }, "Write the design's back stitches");
+  auto* noBack = command.add_flag_callback(
+      "--no-back-stitches", [&settings] { settings.backStitches = false; }, "Leave the back stitches out");
+  back->excludes(noBack);
+  command.add_option("--settings", settings.settingsFile,
+                     "Settings file to start from (default: the window's stored settings)")
+      ->check(CLI::ExistingFile);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Moraveen: convert Velloran cross-stitch designs into machine-embroidery files."};
+  app.set_version_flag("--version", std::string("moraveen-cli ") + MORAVEEN_VERSION);
+  app.require_subcommand(1);
+
+  InfoOptions info;
+  auto* infoCommand = app.add_subcommand("info", "Print what the program sees in a design, as JSON");
+  infoCommand->add_option("DESIGN", info.design, "Design file (*.xkv, *.xkvp)")->required();
+  AddLibraryOptions(*infoCommand, info.library);
+
+  ConvertOptions convert;
+  auto* convertCommand = app.add_subcommand("convert", "Convert designs into embroidery files");
+  convertCommand->add_option("DESIGN", convert.designs, "Design files (*.xkv, *.xkvp)")->required();
+  auto* output = convertCommand->add_option("-o,--output", convert.output, "Embroidery file to write (one design)");
+  auto* format = convertCommand
+                     ->add_option("-f,--format", convert.format, "Write DESIGN.<format> for every design")
+                     ->check(CLI::IsMember({"pes", "pec", "pcs", "xxx"}));
+  convertCommand->add_option("-d,--directory", convert.directory, "Folder for the files of -f (default: beside each design)")
+      ->check(CLI::ExistingDirectory)
+      ->needs(format);
+  output->excludes(format);
+  AddSettingOptions(*convertCommand, convert.settings);
+  AddLibraryOptions(*convertCommand, convert.library);
+
+  PreviewOptions preview;
+  auto* previewCommand = app.add_subcommand("preview", "Write the preview picture of a design as PNG");
+  previewCommand->add_option("DESIGN", preview.design, "Design file (*.xkv, *.xkvp)")->required();
+  previewCommand->add_option("-o,--output", preview.output, "Picture to write (PNG)")->required();
+  previewCommand->add_option("--scale", preview.scale, "Enlarge N times without smoothing")
+      ->check(CLI::Range(1, 64));
+
+  try {
+    app.parse(argc, argv);
+    if (convertCommand->parsed()) {
+      if (!convert.output && !convert.format) {
+        throw CLI::ValidationError("convert", "give either -o OUTPUT or -f FORMAT");
+      }
+      if (convert.output && convert.designs.size() != 1) {
+        throw CLI::ValidationError("convert", "-o takes exactly one design; use -f for several");
+      }
+    }
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    // Help and version are successes; every other parse error is a usage error.
+    return code == 0 ? 0 : 2;
+  }
+
+  if (infoCommand->parsed()) return RunInfo(info, std::cout, std::cerr);
+  if (convertCommand->parsed()) return RunConvert(convert, std::cout, std::cerr);
+  return RunPreview(preview, std::cout, std::cerr);
+}
