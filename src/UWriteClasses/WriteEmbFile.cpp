@@ -1,10 +1,6 @@
 #include "UWriteClasses/WriteEmbFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <functional>
-#include <random>
-#include <system_error>
 #include <utility>
 
 #include "UWriteClasses/BuildEmbPattern.h"
@@ -14,7 +10,7 @@
 #include "UWriteClasses/PesWriter.h"
 #include "UWriteClasses/XxxWriter.h"
 #include "app/uTargetCore.h"
-#include "design/Error.h"
+#include "design/FileBytes.h"
 
 namespace moraveen {
 namespace {
@@ -38,42 +34,20 @@ std::string ExtensionOf(const std::string& fileName) {
   return fileName.substr(dot);
 }
 
-std::string Utf8Of(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-[[noreturn]] void SaveFailed(const std::filesystem::path& target, const std::string& reason) {
-  throw Error("Cannot write the file \"" + Utf8Of(target) + "\": " + reason);
-}
-
-// "x": fail rather than open a file that already exists.
-std::FILE* OpenNew(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"wbx");
-#else
-  return std::fopen(path.c_str(), "wbx");
-#endif
-}
-
-// A new file of a name nobody else uses, next to the target.
-std::pair<std::FILE*, std::filesystem::path> CreateTemporaryBeside(const std::filesystem::path& target) {
-  static std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[48];
-    std::snprintf(name, sizeof name, ".moraveen-%016llx.tmp", static_cast<unsigned long long>(random()));
-    const std::filesystem::path temporary = target.parent_path() / name;
-    if (std::FILE* file = OpenNew(temporary)) return {file, temporary};
-    if (errno != EEXIST) SaveFailed(target, std::generic_category().message(errno));
+// Threads are counted after the writer ran: some writers add filler threads.
+ConversionSummary Summarize(EmbPattern& pattern) {
+  ConversionSummary summary;
+  const std::int32_t* commands = pattern.stitches.commandData();
+  for (std::int32_t i = 0; i < pattern.size(); ++i) summary.stitches += (commands[i] & 0xFF) == STITCH;
+  summary.colors = pattern.getThreadCount();
+  if (pattern.size() > 0) {
+    summary.width = pattern.stitches.getWidth();
+    summary.height = pattern.stitches.getHeight();
   }
-  SaveFailed(target, "no free temporary name");
+  return summary;
 }
 
 }  // namespace
-
-std::filesystem::path PathFromUtf8(const std::string& fileName) {
-  return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
-}
 
 std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
   const std::string extension = ExtensionOf(fileName);
@@ -94,51 +68,25 @@ const std::vector<std::string>& SupportedExtensions() {
 
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
                                                        const std::vector<TColorSymbols>& colorList,
-                                                       const TTargetSettings& settings) {
+                                                       const TTargetSettings& settings,
+                                                       ConversionSummary* summary) {
   const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
   if (!writer) return std::nullopt;
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, fileName, design, colorList, settings);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);
+  if (summary != nullptr) *summary = Summarize(pattern);
   return bytes;
 }
 
 WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
-                          const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings) {
-  const auto bytes = EncodeEmbFile(fileName, design, colorList, settings);
+                          const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                          ConversionSummary* summary) {
+  const auto bytes = EncodeEmbFile(fileName, design, colorList, settings, summary);
   if (!bytes) return WriteOutcome::NoWriterForExtension;
   SaveFileAtomically(PathFromUtf8(fileName), *bytes);
   return WriteOutcome::Written;
-}
-
-void SaveFileAtomically(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
-  auto [file, temporary] = CreateTemporaryBeside(target);
-  const auto discard = [&temporary = temporary] {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-  };
-  int error = 0;
-  errno = 0;
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (!written || std::fflush(file) != 0) error = errno != 0 ? errno : EIO;
-  if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-  if (error != 0) {
-    discard();
-    SaveFailed(target, std::generic_category().message(error));
-  }
-  // An existing file keeps its permissions.
-  std::error_code status;
-  const auto existing = std::filesystem::status(target, status);
-  if (!status && std::filesystem::is_regular_file(existing)) {
-    std::filesystem::permissions(temporary, existing.permissions(), status);
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, target, renamed);
-  if (renamed) {
-    discard();
-    SaveFailed(target, renamed.message());
-  }
 }
 
 }  // namespace moraveen

@@ -20,6 +20,14 @@ class xkvFile;
 
 enum class WriteOutcome { Written, NoWriterForExtension };
 
+// What a conversion produced, for reports.
+struct ConversionSummary {
+  std::int64_t stitches = 0;  // stitch points, without jumps, colour changes and the end
+  std::int32_t colors = 0;    // threads
+  double width = 0;           // extent of all points, in tenths of a millimetre
+  double height = 0;
+};
+
 // The extension is everything from the last dot after the last '/' or '\', compared exactly
 // (".pes", ".pec", ".pcs", ".xxx"); null for any other, including ".PES" and none at all.
 std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName);
@@ -27,21 +35,16 @@ std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName);
 const std::vector<std::string>& SupportedExtensions();
 
 // The complete file for `fileName`, encoded in memory; nullopt when no writer takes the extension.
+// `summary`, when given, receives what the file holds.
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
                                                        const std::vector<TColorSymbols>& colorList,
-                                                       const TTargetSettings& settings);
+                                                       const TTargetSettings& settings,
+                                                       ConversionSummary* summary = nullptr);
 
 // Converts the design and saves it as `fileName` (UTF-8). Without a writer for the extension
 // nothing is built and no file is touched. Any failure leaves an existing file unchanged.
 WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
-                          const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings);
-
-// Writes `bytes` to a temporary file in the target's folder and renames it over the target, so
-// the target is either the old file or the complete new one. On failure the temporary file is
-// removed and an Error naming the target is thrown.
-void SaveFileAtomically(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes);
-
-// A path from a UTF-8 file name.
-std::filesystem::path PathFromUtf8(const std::string& fileName);
+                          const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                          ConversionSummary* summary = nullptr);
 
 }  // namespace moraveen

@@ -12,15 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
+#include <span>
+#include <vector>
 
 #include "design/Error.h"
+#include "design/FileBytes.h"
 #include "design/TextCodec.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace moraveen {
 
@@ -30,11 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr float kDefaultSize = 3.0f;
 constexpr float kDefaultThreadThik = 0.3f;
-
-std::string PathText(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // The 32-bit value widened to double, 15 significant digits, trailing zeros dropped; independent of
 // the C locale, which a GUI toolkit may have switched to one with a decimal comma.
@@ -113,59 +105,12 @@ std::string DecodeSettingsText(std::string_view bytes) {
   return DecodeCodePage(bytes);
 }
 
-std::FILE* OpenFile(const fs::path& fileName, bool forWriting) {
+std::FILE* CreateEmpty(const fs::path& fileName) {
 #ifdef _WIN32
-  return _wfopen(fileName.c_str(), forWriting ? L"wb" : L"rb");
+  return _wfopen(fileName.c_str(), L"wb");
 #else
-  return std::fopen(fileName.c_str(), forWriting ? "wb" : "rb");
+  return std::fopen(fileName.c_str(), "wb");
 #endif
-}
-
-std::optional<std::string> ReadBytes(const fs::path& fileName) {
-  std::FILE* file = OpenFile(fileName, false);
-  if (file == nullptr) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
-
-// The data must be on disk before the rename makes it the settings file.
-bool SyncToDisk(std::FILE* file) {
-#ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
-#else
-  return ::fsync(::fileno(file)) == 0;
-#endif
-}
-
-// Writes the whole text to a temporary file beside the target and renames it over the target, so a
-// failure at any point leaves the old file as it was.
-void ReplaceFile(const fs::path& fileName, const std::string& text) {
-  fs::path temporary = fileName;
-  temporary += ".tmp";
-  const auto fail = [&](int code) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw Error("Can not save the settings to " + PathText(fileName) + ": " + std::strerror(code));
-  };
-  std::FILE* file = OpenFile(temporary, true);
-  if (file == nullptr) fail(errno);
-  errno = 0;
-  int code = 0;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0 ||
-      !SyncToDisk(file)) {
-    code = errno != 0 ? errno : EIO;
-  }
-  if (std::fclose(file) != 0 && code == 0) code = errno != 0 ? errno : EIO;
-  if (code != 0) fail(code);
-  std::error_code renamed;
-  fs::rename(temporary, fileName, renamed);
-  if (renamed) fail(renamed.value());
 }
 
 }  // namespace
@@ -216,9 +161,13 @@ std::optional<TTargetSettings> SettingsFromText(const std::string& bytes) {
 }
 
 std::optional<TTargetSettings> ReadSettingsFile(const fs::path& fileName) {
-  const auto bytes = ReadBytes(fileName);
-  if (!bytes) return std::nullopt;
-  return SettingsFromText(*bytes);
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(fileName);
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+  return SettingsFromText(std::string(bytes.begin(), bytes.end()));
 }
 
 fs::path DefaultAppDataFolder() {
@@ -270,7 +219,8 @@ void TSettingsStore::LoadSettings() {
 
 void TSettingsStore::SaveSettings() {
   if (!FTargetSettings) return;
-  ReplaceFile(FSettingsFileName, SettingsToJson(*FTargetSettings));
+  const std::string text = SettingsToJson(*FTargetSettings);
+  SaveFileAtomically(FSettingsFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 void TSettingsStore::SetDefaultSettings() {
@@ -281,7 +231,7 @@ void TSettingsStore::SetDefaultSettings() {
 }
 
 bool TSettingsStore::CreateSettingsFile(const fs::path& fileName) {
-  std::FILE* file = OpenFile(fileName, true);
+  std::FILE* file = CreateEmpty(fileName);
   if (file == nullptr) {
     Fail("Can not create File: \r\n", fileName, errno);
     return false;
@@ -291,7 +241,7 @@ bool TSettingsStore::CreateSettingsFile(const fs::path& fileName) {
 }
 
 void TSettingsStore::Fail(const std::string& what, const fs::path& path, int code) {
-  FHost.ShowMessage(what + PathText(path) + "\r\n" + "Error: " + std::to_string(code) + "\r\n" +
+  FHost.ShowMessage(what + PathToUtf8(path) + "\r\n" + "Error: " + std::to_string(code) + "\r\n" +
                     " Application will be closed.");
   FHost.CloseMainWindow();
   FFailed = true;

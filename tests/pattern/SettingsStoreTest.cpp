@@ -9,6 +9,7 @@
 
 #include "app/uTargetCore.h"
 #include "design/Error.h"
+#include "support/FileSizeLimit.h"
 
 namespace moraveen {
 namespace {
@@ -80,7 +81,6 @@ TEST_F(SettingsStoreTest, FirstStartLeavesAnEmptyFileAndSavesTheDefaultsAtShutdo
 
   store.SaveSettings();
   EXPECT_EQ(ReadAll(ConfigFile()), kDefaultDocument);
-  EXPECT_FALSE(fs::exists(ConfigFile().string() + ".tmp"));
 
   store.Release();
   fs::remove(ConfigFile());
@@ -202,17 +202,19 @@ TEST_F(SettingsStoreTest, FileThatCannotBeCreatedIsReportedAndClosesTheWindow) {
   EXPECT_EQ(host.closeRequests, 1);
 }
 
-TEST_F(SettingsStoreTest, FailedSaveKeepsTheOldFile) {
+TEST_F(SettingsStoreTest, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   WriteConfig(kDefaultDocument);
   TSettingsStore store(host, root);
   ASSERT_TRUE(store.Start());
   store.TargetSettings()->SetWidthOfCrosses(5);
-  // The temporary file cannot be written where a folder stands in its place.
-  fs::create_directories(ConfigFile().string() + ".tmp/occupied");
-  EXPECT_THROW(store.SaveSettings(), Error);
+  {
+    const test::FileSizeLimit full(16);  // the disk fills up in the middle of the document
+    EXPECT_THROW(store.SaveSettings(), Error);
+  }
   EXPECT_EQ(ReadAll(ConfigFile()), kDefaultDocument);
+  EXPECT_EQ(std::distance(fs::directory_iterator(ConfigFile().parent_path()), fs::directory_iterator()), 1)
+      << "no temporary file is left behind";
 
-  fs::remove_all(ConfigFile().string() + ".tmp");
   store.SaveSettings();
   ASSERT_TRUE(ReadSettingsFile(ConfigFile()).has_value());
   EXPECT_EQ(ReadSettingsFile(ConfigFile())->WidthOfCrosses(), 5);

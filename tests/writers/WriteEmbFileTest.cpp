@@ -12,8 +12,10 @@
 #include "UWriteClasses/WriteEmbFile.h"
 #include "UWriteClasses/XxxWriter.h"
 #include "design/Error.h"
+#include "design/FileBytes.h"
 #include "design/xkvFile.h"
 #include "support/EmbroideryDecoders.h"
+#include "support/FileSizeLimit.h"
 #include "writers/WriterTestSupport.h"
 
 namespace moraveen {
@@ -173,10 +175,20 @@ TEST_F(WriteEmbFileOnDisk, SaveOverAFolderFailsNamingTheFileAndLeavesNoTemporary
   EXPECT_TRUE(fs::exists(folder / "rose.pec" / "inside"));
 }
 
+TEST_F(WriteEmbFileOnDisk, WriteFailureHalfwayLeavesTheOldFileAndNoStrayFile) {
+  Put(folder / "rose.pes", {9, 9, 9});
+  {
+    const test::FileSizeLimit full(100);  // the disk fills up after 100 bytes of the new file
+    EXPECT_THROW(WriteEmbFile(File("rose.pes"), design, WideColors, settings), Error);
+  }
+  EXPECT_EQ(Read(folder / "rose.pes"), (Bytes{9, 9, 9}));
+  EXPECT_EQ(Names(), std::vector<std::string>{"rose.pes"});
+}
+
 TEST_F(WriteEmbFileOnDisk, SaveIntoAMissingFolderFailsNamingTheFile) {
   const fs::path target = folder / "missing" / "rose.pcs";
   try {
-    SaveFileAtomically(target, {1, 2, 3});
+    SaveFileAtomically(target, Bytes{1, 2, 3});
     FAIL() << "saving into a missing folder succeeded";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("rose.pcs"), std::string::npos) << e.what();
@@ -188,11 +200,11 @@ TEST_F(WriteEmbFileOnDisk, SaveFileAtomicallyWritesExactBytesAndKeepsPermissions
   const fs::path target = folder / "plain.bin";
   Put(target, {1});
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  SaveFileAtomically(target, {0, 255, 10, 13, 26});
+  SaveFileAtomically(target, Bytes{0, 255, 10, 13, 26});
   EXPECT_EQ(Read(target), (Bytes{0, 255, 10, 13, 26}));
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  SaveFileAtomically(target, {});
+  SaveFileAtomically(target, Bytes{});
   EXPECT_TRUE(Read(target).empty());
   EXPECT_EQ(Names(), std::vector<std::string>{"plain.bin"});
 }
