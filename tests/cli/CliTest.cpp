@@ -110,10 +110,10 @@ TEST_F(CliTest, ConvertedPecDecodesToTheCrossesOfTheDesign) {
                                          "--cross-width", "2", "--cross-height", "2"}))
                 .status,
             0);
-  const auto pec = testing::DecodePecFile(ReadBytes(output));
+  const auto pec = test::DecodePecFile(ReadBytes(output));
   std::vector<std::array<std::int64_t, 2>> stitched;
   for (const auto& d : pec.stitches) {
-    if (d.cmd == testing::Cmd::Stitch) stitched.push_back({d.x, d.y});
+    if (d.cmd == test::Cmd::Stitch) stitched.push_back({d.x, d.y});
   }
   // Cross mode, 2 mm cells: red (0,0) and (1,0), then blue (2,0) after a colour change.
   EXPECT_EQ(stitched, (std::vector<std::array<std::int64_t, 2>>{{0, 0}, {20, 20}, {0, 20}, {20, 0},

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace moraveen::testing {
+namespace moraveen::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -260,4 +260,4 @@ XxxFile DecodeXxxFile(const Bytes& bytes) {
   return xxx;
 }
 
-}  // namespace moraveen::testing
+}  // namespace moraveen::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace moraveen::testing {
+namespace moraveen::test {
 
 // Other: an XXX move with the escape for pattern code 2.
 enum class Cmd { Stitch, Jump, ColorChange, End, Other };
@@ -99,4 +99,4 @@ struct XxxFile {
 
 XxxFile DecodeXxxFile(const std::vector<std::uint8_t>& bytes);
 
-}  // namespace moraveen::testing
+}  // namespace moraveen::test

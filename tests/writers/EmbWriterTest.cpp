@@ -113,7 +113,7 @@ TEST(EmbWriterSettings, InfinityHasNoIntegerForm) {
 }
 
 TEST(EmbWriter, WritesOneFileIntoAnEmptyStreamOnly) {
-  auto pattern = testing::MakePattern({{0, 0, END}});
+  auto pattern = test::MakePattern({{0, 0, END}});
   PecWriter writer;
   Writer& asWriter = writer;
   std::vector<std::uint8_t> used{1};

@@ -16,8 +16,8 @@
 namespace moraveen {
 namespace {
 
-using testing::Cmd;
-using testing::Decoded;
+using test::Cmd;
+using test::Decoded;
 
 constexpr double Box = 30000;
 
@@ -32,7 +32,7 @@ class LargeRandomPattern : public ::testing::Test {
     const auto clamp = [](double v) { return std::clamp(v, 0.0, Box); };
     double x = 15000;
     double y = 15000;
-    std::vector<testing::Pt> points;
+    std::vector<test::Pt> points;
     int changes = 0;
     for (int i = 0; i < 30000; ++i) {
       const int c = choice(random);
@@ -57,20 +57,20 @@ class LargeRandomPattern : public ::testing::Test {
     std::vector<TAlphaColor> colors;
     for (int k = 0; k <= changes; ++k)
       colors.push_back(0xFF000000u | static_cast<TAlphaColor>(random() & 0xFFFFFF));
-    pattern = testing::MakePattern(points, colors);
+    pattern = test::MakePattern(points, colors);
   }
 
   std::unique_ptr<EmbPattern> pattern;
 };
 
 TEST_F(LargeRandomPattern, PecReachesEveryPoint) {
-  const testing::PecSection pec = testing::DecodePecFile(testing::Encode<PecWriter>(*pattern));
-  EXPECT_TRUE(testing::ReachesInOrder(pec.stitches, testing::PointsOf(*pattern, true)));
+  const test::PecSection pec = test::DecodePecFile(test::Encode<PecWriter>(*pattern));
+  EXPECT_TRUE(test::ReachesInOrder(pec.stitches, test::PointsOf(*pattern, true)));
 }
 
 TEST_F(LargeRandomPattern, PesReachesEveryPointAndListsEveryStitchInItsSegments) {
-  const testing::PesFile pes = testing::DecodePesFile(testing::Encode<PesWriter>(*pattern));
-  EXPECT_TRUE(testing::ReachesInOrder(pes.pec.stitches, testing::PointsOf(*pattern, true)));
+  const test::PesFile pes = test::DecodePesFile(test::Encode<PesWriter>(*pattern));
+  EXPECT_TRUE(test::ReachesInOrder(pes.pec.stitches, test::PointsOf(*pattern, true)));
 
   // Bounds start at 0 on both axes: stitches are written from the left and bottom edges.
   const auto ax = static_cast<int>(std::ceil(pattern->stitches.getMinX()));
@@ -90,12 +90,12 @@ TEST_F(LargeRandomPattern, PesReachesEveryPointAndListsEveryStitchInItsSegments)
 }
 
 TEST_F(LargeRandomPattern, XxxReachesEveryPoint) {
-  const testing::XxxFile xxx = testing::DecodeXxxFile(testing::Encode<XxxWriter>(*pattern));
-  EXPECT_EQ(xxx.stitches, testing::PointsOf(*pattern, false));
+  const test::XxxFile xxx = test::DecodeXxxFile(test::Encode<XxxWriter>(*pattern));
+  EXPECT_EQ(xxx.stitches, test::PointsOf(*pattern, false));
 }
 
 TEST_F(LargeRandomPattern, PcsHasARecordPerPointAndChange) {
-  const testing::PcsFile pcs = testing::DecodePcsFile(testing::Encode<PcsWriter>(*pattern));
+  const test::PcsFile pcs = test::DecodePcsFile(test::Encode<PcsWriter>(*pattern));
   std::size_t records = 0;
   for (std::int32_t i = 0; i < pattern->size(); ++i) {
     records += pattern->getData(i) == COLOR_CHANGE ? 2 : 1;

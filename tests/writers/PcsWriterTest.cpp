@@ -7,15 +7,15 @@
 namespace moraveen {
 namespace {
 
-using testing::Bytes;
-using testing::PcsRecord;
-using testing::Pt;
+using test::Bytes;
+using test::PcsRecord;
+using test::Pt;
 
 TEST(PcsWriter, ExampleFileByteForByte) {
-  auto pattern = testing::MakePattern({{0, 0}, {100, 50}, {100, 50, COLOR_CHANGE}, {200, 50}, {200, 50, END}},
+  auto pattern = test::MakePattern({{0, 0}, {100, 50}, {100, 50, COLOR_CHANGE}, {200, 50}, {200, 50, END}},
                                       {0xFFFF0000, 0xFF102030});
   pattern->name = "rose";
-  const Bytes file = testing::Encode<PcsWriter>(*pattern);
+  const Bytes file = test::Encode<PcsWriter>(*pattern);
 
   Bytes expected{0x32, 0x03, 0x10, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x10, 0x20, 0x30, 0x00};
   expected.resize(4 + 64, 0);
@@ -25,7 +25,7 @@ TEST(PcsWriter, ExampleFileByteForByte) {
                      Bytes{0x00, 0x3C, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
                      Bytes{0x00, 0x78, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
                      Bytes{0x00, 0x78, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
-                     testing::Ascii("rose        "), Bytes{0x00, 0x00}}) {
+                     test::Ascii("rose        "), Bytes{0x00, 0x00}}) {
     expected.insert(expected.end(), part.begin(), part.end());
   }
   EXPECT_EQ(file, expected);
@@ -40,8 +40,8 @@ struct RecordCase {
 class PcsRecords : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(PcsRecords, DecodeToExpectedRecords) {
-  auto pattern = testing::MakePattern(GetParam().points, {0xFF000000, 0xFF0000FF, 0xFF00FF00});
-  const testing::PcsFile pcs = testing::DecodePcsFile(testing::Encode<PcsWriter>(*pattern));
+  auto pattern = test::MakePattern(GetParam().points, {0xFF000000, 0xFF0000FF, 0xFF00FF00});
+  const test::PcsFile pcs = test::DecodePcsFile(test::Encode<PcsWriter>(*pattern));
   EXPECT_EQ(pcs.records, GetParam().records);
 }
 
@@ -77,9 +77,9 @@ struct NameCase {
 class PcsNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PcsNames, NameFieldIsTwelveCharacters) {
-  auto pattern = testing::MakePattern({{0, 0, END}});
+  auto pattern = test::MakePattern({{0, 0, END}});
   pattern->name = GetParam().patternName;
-  EXPECT_EQ(testing::DecodePcsFile(testing::Encode<PcsWriter>(*pattern)).name, GetParam().field);
+  EXPECT_EQ(test::DecodePcsFile(test::Encode<PcsWriter>(*pattern)).name, GetParam().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PcsNames,
@@ -93,8 +93,8 @@ TEST(PcsWriter, ColourSlotsHoldTheFirstSixteenThreads) {
   std::vector<TAlphaColor> colors;
   for (std::uint32_t k = 0; k < 20; ++k)
     colors.push_back(0xFF000000 | (k + 1) << 16 | (k + 2) << 8 | (k + 3));
-  auto pattern = testing::MakePattern({{0, 0, END}}, colors);
-  const testing::PcsFile pcs = testing::DecodePcsFile(testing::Encode<PcsWriter>(*pattern));
+  auto pattern = test::MakePattern({{0, 0, END}}, colors);
+  const test::PcsFile pcs = test::DecodePcsFile(test::Encode<PcsWriter>(*pattern));
   ASSERT_EQ(pcs.colors.size(), 16u);
   for (std::size_t k = 0; k < 16; ++k) EXPECT_EQ(pcs.colors[k], colors[k] & 0xFFFFFF) << "slot " << k;
   // 1 point - 20 threads + 1, modulo 65536.
@@ -102,8 +102,8 @@ TEST(PcsWriter, ColourSlotsHoldTheFirstSixteenThreads) {
 }
 
 TEST(PcsWriter, MissingThreadsAreToppedUpAndUnusedSlotsAreZero) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {10, 0, END}}, {0xFF123456});
-  const testing::PcsFile pcs = testing::DecodePcsFile(testing::Encode<PcsWriter>(*pattern));
+  auto pattern = test::MakePattern({{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {10, 0, END}}, {0xFF123456});
+  const test::PcsFile pcs = test::DecodePcsFile(test::Encode<PcsWriter>(*pattern));
   EXPECT_EQ(pattern->getThreadCount(), 2);
   EXPECT_EQ(pcs.colors[0], 0x123456u);
   EXPECT_EQ(pcs.colors[1], pattern->ThreadList[1]->color & 0xFFFFFF);

@@ -8,8 +8,8 @@
 namespace moraveen {
 namespace {
 
-using testing::Bytes;
-using testing::Pt;
+using test::Bytes;
+using test::Pt;
 
 constexpr std::size_t Block = 8 + 512;
 
@@ -90,7 +90,7 @@ TEST(PecGraphics, PointsOutsideTheIconChangeNothing) {
 }
 
 TEST(PecGraphics, ClearRestoresTheBlankIconAndDrawByPointsMatchesFlatDraw) {
-  auto pattern = testing::MakePattern({{0, 0}, {420, 320}, {210, 160}});
+  auto pattern = test::MakePattern({{0, 0}, {420, 320}, {210, 160}});
   PecGraphics byPoints(0, 0, 420, 320, 48, 38);
   byPoints.draw(pattern->stitches);
   PecGraphics flat(0, 0, 420, 320, 48, 38);
@@ -103,8 +103,8 @@ TEST(PecGraphics, ClearRestoresTheBlankIconAndDrawByPointsMatchesFlatDraw) {
 }
 
 // Thumbnails of a whole PEC file.
-std::vector<testing::Icon> IconsOf(EmbPattern& pattern) {
-  return testing::DecodePecFile(testing::Encode<PecWriter>(pattern)).icons;
+std::vector<test::Icon> IconsOf(EmbPattern& pattern) {
+  return test::DecodePecFile(test::Encode<PecWriter>(pattern)).icons;
 }
 
 PecGraphics::Icon IconOf(const std::vector<Pt>& points) {
@@ -123,9 +123,9 @@ TEST(PecThumbnails, RunsAreSplitByColourValue) {
   const std::vector<Pt> blue{{100, 320}, {100, 320, END}};
   std::vector<Pt> all = red;
   all.insert(all.end(), blue.begin(), blue.end());
-  auto pattern = testing::MakePattern(all, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF});
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
-  const testing::PecSection pec = testing::DecodePecFile(file);
+  auto pattern = test::MakePattern(all, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF});
+  const Bytes file = test::Encode<PecWriter>(*pattern);
+  const test::PecSection pec = test::DecodePecFile(file);
   EXPECT_EQ(file.size() - (Block + static_cast<std::size_t>(pec.blockLength)), 684u);
   ASSERT_EQ(pec.icons.size(), 3u);
   EXPECT_EQ(pec.icons[0], IconOf(all));
@@ -137,12 +137,12 @@ TEST(PecThumbnails, RunsAreSplitByColourValue) {
 TEST(PecThumbnails, AdjacentBlocksOfDifferentColoursGetIconsEach) {
   const std::vector<Pt> points{{0, 0},   {420, 0, COLOR_CHANGE}, {420, 320}, {420, 320, COLOR_CHANGE},
                                {0, 320}, {0, 320, END}};
-  auto pattern = testing::MakePattern(points, {0xFFFF0000, 0xFF00FF00, 0xFFFF0000});
+  auto pattern = test::MakePattern(points, {0xFFFF0000, 0xFF00FF00, 0xFFFF0000});
   EXPECT_EQ(IconsOf(*pattern).size(), 4u);
 }
 
 TEST(PecThumbnails, EmptyBlockListWritesTwoBlankIcons) {
-  auto pattern = testing::MakePattern({{100, 100, JUMP}, {100, 100, END}});
+  auto pattern = test::MakePattern({{100, 100, JUMP}, {100, 100, END}});
   const auto icons = IconsOf(*pattern);
   ASSERT_EQ(icons.size(), 2u);
   EXPECT_EQ(icons[0], PecGraphics::getEmpty());
@@ -150,9 +150,9 @@ TEST(PecThumbnails, EmptyBlockListWritesTwoBlankIcons) {
 }
 
 TEST(PecThumbnails, EmptyStitchListWritesTwoBlankIcons) {
-  auto pattern = testing::MakePattern({});
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
-  const testing::PecSection pec = testing::DecodePecFile(file);
+  auto pattern = test::MakePattern({});
+  const Bytes file = test::Encode<PecWriter>(*pattern);
+  const test::PecSection pec = test::DecodePecFile(file);
   EXPECT_EQ(pec.width, 0);
   EXPECT_EQ(pec.height, 0);
   ASSERT_EQ(pec.icons.size(), 2u);
@@ -161,7 +161,7 @@ TEST(PecThumbnails, EmptyStitchListWritesTwoBlankIcons) {
 
 TEST(PecThumbnails, StraightLineDesignStaysInsideTheIcon) {
   // No height: the width ratio is used and the line lies on the middle row.
-  auto pattern = testing::MakePattern({{0, 50}, {1000, 50}, {1000, 50, END}}, {0xFF000000});
+  auto pattern = test::MakePattern({{0, 50}, {1000, 50}, {1000, 50, END}}, {0xFF000000});
   const auto icons = IconsOf(*pattern);
   ASSERT_EQ(icons.size(), 2u);
   EXPECT_TRUE(PixelSet(icons[0], 3, 19));

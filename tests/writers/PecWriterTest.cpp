@@ -8,8 +8,8 @@
 namespace moraveen {
 namespace {
 
-using testing::Bytes;
-using testing::Pt;
+using test::Bytes;
+using test::Pt;
 
 constexpr std::size_t Section = 8;
 constexpr std::size_t Block = Section + 512;
@@ -18,7 +18,7 @@ constexpr std::size_t Stitches = Block + 20;
 // The stitch data of a PEC file: from the block's stitch start to its length L.
 Bytes StitchData(const Bytes& file) {
   const std::size_t L = file[Block + 2] | (file[Block + 3] << 8) | (file[Block + 4] << 16);
-  return testing::Slice(file, Stitches, L - 20);
+  return test::Slice(file, Stitches, L - 20);
 }
 
 struct EncodingCase {
@@ -30,8 +30,8 @@ struct EncodingCase {
 class PecStitchEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(PecStitchEncoding, WritesExpectedBytes) {
-  auto pattern = testing::MakePattern(GetParam().points, {0xFF000000, 0xFFFF0000, 0xFF0000FF, 0xFF00FF00});
-  EXPECT_EQ(StitchData(testing::Encode<PecWriter>(*pattern)), GetParam().expected);
+  auto pattern = test::MakePattern(GetParam().points, {0xFF000000, 0xFFFF0000, 0xFF0000FF, 0xFF00FF00});
+  EXPECT_EQ(StitchData(test::Encode<PecWriter>(*pattern)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,53 +79,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(PecWriter, FileStartsWithSignatureAndLabelLine) {
-  auto pattern = testing::MakePattern({{0, 0, END}});
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
-  EXPECT_EQ(testing::Slice(file, 0, 8), testing::Ascii("#PEC0001"));
-  EXPECT_EQ(testing::Slice(file, Section, 20), testing::Ascii("LA:Untitled        \r"));
-  EXPECT_EQ(testing::Slice(file, Section + 20, 16), (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+  auto pattern = test::MakePattern({{0, 0, END}});
+  const Bytes file = test::Encode<PecWriter>(*pattern);
+  EXPECT_EQ(test::Slice(file, 0, 8), test::Ascii("#PEC0001"));
+  EXPECT_EQ(test::Slice(file, Section, 20), test::Ascii("LA:Untitled        \r"));
+  EXPECT_EQ(test::Slice(file, Section + 20, 16), (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
                                                            0x20, 0x20, 0x20, 0x20, 0xFF, 0x00, 0x06, 0x26}));
 }
 
 TEST(PecWriter, LabelIsUntitledEvenWhenThePatternHasAName) {
-  auto pattern = testing::MakePattern({{0, 0, END}});
+  auto pattern = test::MakePattern({{0, 0, END}});
   pattern->name = "Rose garden";
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
-  EXPECT_EQ(testing::Slice(file, Section, 20), testing::Ascii("LA:Untitled        \r"));
+  const Bytes file = test::Encode<PecWriter>(*pattern);
+  EXPECT_EQ(test::Slice(file, Section, 20), test::Ascii("LA:Untitled        \r"));
 }
 
 TEST(PecWriter, EndOnlyListGivesFFAndLength21AndEmptyThreadHeader) {
-  auto pattern = testing::MakePattern({{0, 0, END}});
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
+  auto pattern = test::MakePattern({{0, 0, END}});
+  const Bytes file = test::Encode<PecWriter>(*pattern);
   EXPECT_EQ(StitchData(file), Bytes{0xFF});
   EXPECT_EQ(file[Block + 2], 21);
-  EXPECT_EQ(testing::Slice(file, Section + 36, 13),
+  EXPECT_EQ(test::Slice(file, Section + 36, 13),
             (Bytes{0x20, 0x20, 0x20, 0x20, 0x64, 0x20, 0x00, 0x20, 0x00, 0x20, 0x20, 0x20, 0xFF}));
   for (std::size_t i = Section + 49; i < Block; ++i) ASSERT_EQ(file[i], 0x20) << "offset " << i;
   // The whole-design icon and one colour-run icon, both blank.
   ASSERT_EQ(file.size(), Block + 21 + 2 * 228);
   const auto blank = PecGraphics::getEmpty();
-  EXPECT_EQ(testing::Slice(file, Block + 21, 228), Bytes(blank.begin(), blank.end()));
-  EXPECT_EQ(testing::Slice(file, Block + 21 + 228, 228), Bytes(blank.begin(), blank.end()));
+  EXPECT_EQ(test::Slice(file, Block + 21, 228), Bytes(blank.begin(), blank.end()));
+  EXPECT_EQ(test::Slice(file, Block + 21 + 228, 228), Bytes(blank.begin(), blank.end()));
 }
 
 TEST(PecWriter, HeaderListsOnePecIndexPerThreadAndRepeatsShareTheirIndex) {
-  auto pattern = testing::MakePattern(
+  auto pattern = test::MakePattern(
       {{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {20, 0, COLOR_CHANGE}, {20, 0}, {20, 0, END}});
   auto a = std::make_shared<EmbThread>(0xFFFF0000);
   auto b = std::make_shared<EmbThread>(0xFF0000FF);
   pattern->ThreadList = {a, b, a};
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
+  const Bytes file = test::Encode<PecWriter>(*pattern);
   // n - 1, then Red (5), Ultramarine (21), Red.
-  EXPECT_EQ(testing::Slice(file, Section + 48, 4), (Bytes{2, 5, 21, 5}));
+  EXPECT_EQ(test::Slice(file, Section + 48, 4), (Bytes{2, 5, 21, 5}));
   for (std::size_t i = Section + 52; i < Block; ++i) ASSERT_EQ(file[i], 0x20) << "offset " << i;
   EXPECT_EQ(Block, 520u);
 }
 
 TEST(PecWriter, DistinctThreadsOfOneColourClaimDifferentPecColours) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {10, 0, END}});
+  auto pattern = test::MakePattern({{0, 0}, {10, 0, COLOR_CHANGE}, {10, 0}, {10, 0, END}});
   pattern->ThreadList = {std::make_shared<EmbThread>(0xFFFF0000), std::make_shared<EmbThread>(0xFFFF0000)};
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
+  const Bytes file = test::Encode<PecWriter>(*pattern);
   // The second thread claims another PEC colour, but both then map to the later of the two equally
   // near claimed slots.
   EXPECT_EQ(file[Section + 48], 1);
@@ -134,24 +134,24 @@ TEST(PecWriter, DistinctThreadsOfOneColourClaimDifferentPecColours) {
 }
 
 TEST(PecWriter, MissingThreadsAreToppedUpWithFillers) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 0}, {10, 0, END}});
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
+  auto pattern = test::MakePattern({{0, 0}, {10, 0}, {10, 0, END}});
+  const Bytes file = test::Encode<PecWriter>(*pattern);
   EXPECT_EQ(pattern->getThreadCount(), 1);
   EXPECT_EQ(pattern->ThreadList[0]->GetDescription(), "Random");
   EXPECT_EQ(file[Section + 48], 0);
 }
 
 TEST(PecWriter, BlockHeaderHoldsSizeAndOrigin) {
-  auto pattern = testing::MakePattern({{-10.5, 20}, {300, 420.2}, {300, 420.2, END}}, {0xFF000000});
-  const Bytes file = testing::Encode<PecWriter>(*pattern);
-  const Bytes header = testing::Slice(file, Block, 20);
-  EXPECT_EQ(testing::Slice(header, 0, 2), (Bytes{0x00, 0x00}));
-  EXPECT_EQ(testing::Slice(header, 5, 3), (Bytes{0x31, 0xFF, 0xF0}));
-  EXPECT_EQ(testing::Int16LE(header, 8), 311);   // ceil(310.5)
-  EXPECT_EQ(testing::Int16LE(header, 10), 401);  // ceil(400.2)
-  EXPECT_EQ(testing::Slice(header, 12, 4), (Bytes{0xE0, 0x01, 0xB0, 0x01}));
+  auto pattern = test::MakePattern({{-10.5, 20}, {300, 420.2}, {300, 420.2, END}}, {0xFF000000});
+  const Bytes file = test::Encode<PecWriter>(*pattern);
+  const Bytes header = test::Slice(file, Block, 20);
+  EXPECT_EQ(test::Slice(header, 0, 2), (Bytes{0x00, 0x00}));
+  EXPECT_EQ(test::Slice(header, 5, 3), (Bytes{0x31, 0xFF, 0xF0}));
+  EXPECT_EQ(test::Int16LE(header, 8), 311);   // ceil(310.5)
+  EXPECT_EQ(test::Int16LE(header, 10), 401);  // ceil(400.2)
+  EXPECT_EQ(test::Slice(header, 12, 4), (Bytes{0xE0, 0x01, 0xB0, 0x01}));
   // 0x9000 - ceil(-10.5) = 0x900A; 0x9000 - 20 = 0x8FEC, both big-endian.
-  EXPECT_EQ(testing::Slice(header, 16, 4), (Bytes{0x90, 0x0A, 0x8F, 0xEC}));
+  EXPECT_EQ(test::Slice(header, 16, 4), (Bytes{0x90, 0x0A, 0x8F, 0xEC}));
 }
 
 TEST(PecWriter, EncodeLongFormAndFlagJump) {
@@ -174,9 +174,9 @@ TEST(PecWriter, DesignWiderThan2047UnitsDecodesBackToItsPositions) {
                                {130, 4030},
                                {-2500, 4030},
                                {-2500, 4030, END}};
-  auto pattern = testing::MakePattern(points, {0xFFFF0000, 0xFF0000FF});
-  const testing::PecSection pec = testing::DecodePecFile(testing::Encode<PecWriter>(*pattern));
-  EXPECT_TRUE(testing::ReachesInOrder(pec.stitches, testing::PointsOf(*pattern, true)));
+  auto pattern = test::MakePattern(points, {0xFFFF0000, 0xFF0000FF});
+  const test::PecSection pec = test::DecodePecFile(test::Encode<PecWriter>(*pattern));
+  EXPECT_TRUE(test::ReachesInOrder(pec.stitches, test::PointsOf(*pattern, true)));
   EXPECT_EQ(pec.width, 8530);
   EXPECT_EQ(pec.height, 4030);
   EXPECT_EQ(pec.minX, -2500);

@@ -9,8 +9,8 @@
 namespace moraveen {
 namespace {
 
-using testing::Bytes;
-using testing::Pt;
+using test::Bytes;
+using test::Pt;
 
 constexpr TAlphaColor Red = 0xFFFF0000;    // PEC 5
 constexpr TAlphaColor Blue = 0xFF0000FF;   // PEC 21
@@ -49,34 +49,34 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 TEST(PesWriter, DefaultIsFullVersion1WithThePecSectionAtTheRecordedOffset) {
-  auto pattern = testing::MakePattern({{0, 0}, {30, 30}, {30, 30, END}}, {Black});
-  const Bytes file = testing::Encode<PesWriter>(*pattern);
-  EXPECT_EQ(testing::Slice(file, 0, 8), testing::Ascii("#PES0001"));
-  EXPECT_EQ(testing::Slice(file, 12, 10), Le16({1, 1, 1, 0xFFFF, 0}));
-  const auto S = static_cast<std::size_t>(testing::Int32LE(file, 8));
-  EXPECT_EQ(testing::Slice(file, S, 3), testing::Ascii("LA:"));
-  const testing::PesFile pes = testing::DecodePesFile(file);
-  EXPECT_EQ(pes.pec.stitches.back(), (testing::Decoded{30, 30, testing::Cmd::End}));
+  auto pattern = test::MakePattern({{0, 0}, {30, 30}, {30, 30, END}}, {Black});
+  const Bytes file = test::Encode<PesWriter>(*pattern);
+  EXPECT_EQ(test::Slice(file, 0, 8), test::Ascii("#PES0001"));
+  EXPECT_EQ(test::Slice(file, 12, 10), Le16({1, 1, 1, 0xFFFF, 0}));
+  const auto S = static_cast<std::size_t>(test::Int32LE(file, 8));
+  EXPECT_EQ(test::Slice(file, S, 3), test::Ascii("LA:"));
+  const test::PesFile pes = test::DecodePesFile(file);
+  EXPECT_EQ(pes.pec.stitches.back(), (test::Decoded{30, 30, test::Cmd::End}));
 }
 
 TEST(PesWriter, EmptyStitchListHasNoEmbroideryObject) {
-  auto pattern = testing::MakePattern({});
-  const Bytes file = testing::Encode<PesWriter>(*pattern);
-  EXPECT_EQ(testing::Int32LE(file, 8), 22);
-  EXPECT_EQ(testing::Slice(file, 12, 10), Le16({1, 1, 0, 0, 0}));
-  EXPECT_EQ(testing::Slice(file, 22, 3), testing::Ascii("LA:"));
+  auto pattern = test::MakePattern({});
+  const Bytes file = test::Encode<PesWriter>(*pattern);
+  EXPECT_EQ(test::Int32LE(file, 8), 22);
+  EXPECT_EQ(test::Slice(file, 12, 10), Le16({1, 1, 0, 0, 0}));
+  EXPECT_EQ(test::Slice(file, 22, 3), test::Ascii("LA:"));
 }
 
 TEST(PesWriter, TruncatedVersion1IsHeaderAndPecSection) {
-  auto pattern = testing::MakePattern({{0, 0}, {30, 30}, {30, 30, END}}, {Black});
+  auto pattern = test::MakePattern({{0, 0}, {30, 30}, {30, 30, END}}, {Black});
   const Bytes file = EncodePes(*pattern, 1, true);
-  EXPECT_EQ(testing::Slice(file, 0, 22), Cat({testing::Ascii("#PES0001"), {0x16, 0, 0, 0}, Bytes(10, 0)}));
-  EXPECT_EQ(testing::Slice(file, 22, 3), testing::Ascii("LA:"));
-  EXPECT_NO_THROW(testing::DecodePecSection(file, 22));
+  EXPECT_EQ(test::Slice(file, 0, 22), Cat({test::Ascii("#PES0001"), {0x16, 0, 0, 0}, Bytes(10, 0)}));
+  EXPECT_EQ(test::Slice(file, 22, 3), test::Ascii("LA:"));
+  EXPECT_NO_THROW(test::DecodePecSection(file, 22));
 }
 
 TEST(PesWriter, UnsupportedVersionIsAnErrorAndWritesNothing) {
-  auto pattern = testing::MakePattern({{0, 0, END}});
+  auto pattern = test::MakePattern({{0, 0, END}});
   PesWriter writer;
   writer.SetO("pes version", std::int32_t{5});
   Bytes bytes;
@@ -85,48 +85,48 @@ TEST(PesWriter, UnsupportedVersionIsAnErrorAndWritesNothing) {
 }
 
 TEST(PesWriter, Version6HeaderForRose) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 10}, {10, 10, END}}, {Black});
+  auto pattern = test::MakePattern({{0, 0}, {10, 10}, {10, 10, END}}, {Black});
   pattern->name = "Rose";
   const Bytes file = EncodePes(*pattern, 6, false);
-  EXPECT_EQ(testing::Slice(file, 0, 8), testing::Ascii("#PES0060"));
-  EXPECT_EQ(testing::Slice(file, 12, 13),
+  EXPECT_EQ(test::Slice(file, 0, 8), test::Ascii("#PES0060"));
+  EXPECT_EQ(test::Slice(file, 12, 13),
             (Bytes{0x01, 0x00, 0x30, 0x32, 0x04, 0x52, 0x6F, 0x73, 0x65, 0, 0, 0, 0}));
-  EXPECT_EQ(testing::Slice(file, 25, 36),
+  EXPECT_EQ(test::Slice(file, 25, 36),
             Le16({0, 0, 100, 100, 0, 200, 200, 100, 100, 100, 7, 19, 1, 1, 0, 100, 1, 0}));
   EXPECT_EQ(file[61], 0);
-  EXPECT_EQ(testing::Slice(file, 62, 24), Le32({0x3F800000, 0, 0, 0x3F800000, 0, 0}));
-  EXPECT_EQ(testing::Slice(file, 86, 8), Le16({0, 0, 0, 1}));
+  EXPECT_EQ(test::Slice(file, 62, 24), Le32({0x3F800000, 0, 0, 0x3F800000, 0, 0}));
+  EXPECT_EQ(test::Slice(file, 86, 8), Le16({0, 0, 0, 1}));
 }
 
 TEST(PesWriter, Version6ThreadRecord) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 10}, {10, 10, END}});
+  auto pattern = test::MakePattern({{0, 0}, {10, 10}, {10, 10, END}});
   pattern->ThreadList.push_back(std::make_shared<EmbThread>(0xFF0A55A3, "Blue"));
   const Bytes file = EncodePes(*pattern, 6, false);
   // After "untitled" and four empty texts the thread count sits at offset 96.
-  EXPECT_EQ(testing::Int16LE(file, 96), 1);
-  EXPECT_EQ(testing::Slice(file, 98, 16), (Bytes{0x00, 0x0A, 0x55, 0xA3, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x04,
+  EXPECT_EQ(test::Int16LE(file, 96), 1);
+  EXPECT_EQ(test::Slice(file, 98, 16), (Bytes{0x00, 0x0A, 0x55, 0xA3, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x04,
                                                  'B', 'l', 'u', 'e', 0x00, 0x00}));
   // The last header field (the list has points), then 0xFFFF, 0 and the embroidery object.
-  EXPECT_EQ(testing::Slice(file, 114, 6), Le16({1, 0xFFFF, 0}));
-  EXPECT_EQ(testing::Slice(file, 120, 9), Bytes({0x07, 0x00, 'C', 'E', 'm', 'b', 'O', 'n', 'e'}));
+  EXPECT_EQ(test::Slice(file, 114, 6), Le16({1, 0xFFFF, 0}));
+  EXPECT_EQ(test::Slice(file, 120, 9), Bytes({0x07, 0x00, 'C', 'E', 'm', 'b', 'O', 'n', 'e'}));
 }
 
 TEST(PesWriter, Version6AppendixAndColourLogCount) {
-  auto pattern = testing::MakePattern(
+  auto pattern = test::MakePattern(
       {{0, 0}, {10, 0, COLOR_CHANGE}, {10, 10}, {10, 10, COLOR_CHANGE}, {20, 10}, {20, 10, END}},
       {Red, Blue, 0xFF102030});
   const Bytes file = EncodePes(*pattern, 6, false);
-  const auto S = static_cast<std::size_t>(testing::Int32LE(file, 8));
-  EXPECT_EQ(testing::Slice(file, S, 3), testing::Ascii("LA:"));
+  const auto S = static_cast<std::size_t>(test::Int32LE(file, 8));
+  EXPECT_EQ(test::Slice(file, S, 3), test::Ascii("LA:"));
   // Three log entries: 6 integers, each written as (i, 0), after two zero int32.
-  EXPECT_EQ(testing::Slice(file, S - 56, 56), Le32({0, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0}));
+  EXPECT_EQ(test::Slice(file, S - 56, 56), Le32({0, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0}));
 
   const std::size_t end = file.size();
-  EXPECT_EQ(testing::Slice(file, end - 2, 2), (Bytes{0, 0}));
-  EXPECT_EQ(testing::Slice(file, end - 11, 9), (Bytes{0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x30, 0x20, 0x10}));
-  EXPECT_EQ(testing::Slice(file, end - 443, 432), Bytes(432, 0));
-  const Bytes indices = testing::Slice(file, end - 571, 128);
-  const testing::PecSection pec = testing::DecodePecSection(file, S, 0);
+  EXPECT_EQ(test::Slice(file, end - 2, 2), (Bytes{0, 0}));
+  EXPECT_EQ(test::Slice(file, end - 11, 9), (Bytes{0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x30, 0x20, 0x10}));
+  EXPECT_EQ(test::Slice(file, end - 443, 432), Bytes(432, 0));
+  const Bytes indices = test::Slice(file, end - 571, 128);
+  const test::PecSection pec = test::DecodePecSection(file, S, 0);
   ASSERT_EQ(pec.colorIndices.size(), 3u);
   EXPECT_EQ(Bytes(indices.begin(), indices.begin() + 4),
             (Bytes{2, 5, 21, static_cast<std::uint8_t>(pec.colorIndices[2])}));
@@ -134,40 +134,40 @@ TEST(PesWriter, Version6AppendixAndColourLogCount) {
 }
 
 TEST(PesWriter, TruncatedVersion6ListsThePecThreadSet) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 10}, {10, 10, END}}, {Black});
+  auto pattern = test::MakePattern({{0, 0}, {10, 10}, {10, 10, END}}, {Black});
   const Bytes file = EncodePes(*pattern, 6, true);
-  EXPECT_EQ(testing::Slice(file, 16, 9), (Bytes{0x08, 'u', 'n', 't', 'i', 't', 'l', 'e', 'd'}));
-  EXPECT_EQ(testing::Int16LE(file, 96), 65);
-  const auto S = static_cast<std::size_t>(testing::Int32LE(file, 8));
+  EXPECT_EQ(test::Slice(file, 16, 9), (Bytes{0x08, 'u', 'n', 't', 'i', 't', 'l', 'e', 'd'}));
+  EXPECT_EQ(test::Int16LE(file, 96), 65);
+  const auto S = static_cast<std::size_t>(test::Int32LE(file, 8));
   // The thread table ends in k = 0, then five zero bytes and two int16 0.
-  EXPECT_EQ(testing::Slice(file, S - 11, 11), Bytes(11, 0));
-  EXPECT_EQ(testing::Slice(file, S, 3), testing::Ascii("LA:"));
-  EXPECT_EQ(testing::Slice(file, file.size() - 2, 2), (Bytes{0, 0}));
+  EXPECT_EQ(test::Slice(file, S - 11, 11), Bytes(11, 0));
+  EXPECT_EQ(test::Slice(file, S, 3), test::Ascii("LA:"));
+  EXPECT_EQ(test::Slice(file, file.size() - 2, 2), (Bytes{0, 0}));
 }
 
 TEST(PesEmbObject, Bounds200x100AreCentredAndPlacedInTheHoop) {
-  auto pattern = testing::MakePattern({{0, 0}, {200, 100}, {200, 100, END}}, {Black});
-  const Bytes file = testing::Encode<PesWriter>(*pattern);
+  auto pattern = test::MakePattern({{0, 0}, {200, 100}, {200, 100, END}}, {Black});
+  const Bytes file = test::Encode<PesWriter>(*pattern);
   const Bytes expected = Cat({
       Bytes{0x07, 0x00},
-      testing::Ascii("CEmbOne"),
+      test::Ascii("CEmbOne"),
       Le16({-100, -50, 100, 50, -100, -50, 100, 50}),
       Le32({0x3F800000, 0, 0, 0x3F800000, 0x44610000 /* 900 */, 0x44834000 /* 1050 */}),
       Le16({1, 1, 1, 200, 100}),
       Le32({0, 0}),
       Le16({1, 0xFFFF, 0}),
       Bytes{0x07, 0x00},
-      testing::Ascii("CSewSeg"),
+      test::Ascii("CSewSeg"),
       Le16({0, 20, 2, 0, -100, 200, 0}),  // one run: (0,0) and (200,100) from the left and bottom edges
       Le16({1, 0, 20}),                   // colour log: segment 0 in Black
       Le16({0, 0}),
   });
-  EXPECT_EQ(testing::Slice(file, 22, expected.size()), expected);
-  EXPECT_EQ(testing::Int32LE(file, 8), static_cast<std::int32_t>(22 + expected.size()));
+  EXPECT_EQ(test::Slice(file, 22, expected.size()), expected);
+  EXPECT_EQ(test::Int32LE(file, 8), static_cast<std::int32_t>(22 + expected.size()));
 }
 
 TEST(PesEmbObject, BoundsOfAPattern) {
-  auto pattern = testing::MakePattern({{0, 0}, {200, 100}});
+  auto pattern = test::MakePattern({{0, 0}, {200, 100}});
   const PesObjectBounds b = PesObjectBounds::Of(*pattern);
   EXPECT_EQ(b.left, -100);
   EXPECT_EQ(b.top, -50);
@@ -183,15 +183,15 @@ struct SegmentCase {
   std::string name;
   std::vector<Pt> points;
   std::vector<TAlphaColor> threads;
-  std::vector<testing::PesSegment> segments;
+  std::vector<test::PesSegment> segments;
   std::vector<std::array<int, 2>> colorLog;
 };
 
 class PesSewSegments : public ::testing::TestWithParam<SegmentCase> {};
 
 TEST_P(PesSewSegments, RecordsAndColourLog) {
-  auto pattern = testing::MakePattern(GetParam().points, GetParam().threads);
-  const testing::PesFile pes = testing::DecodePesFile(testing::Encode<PesWriter>(*pattern));
+  auto pattern = test::MakePattern(GetParam().points, GetParam().threads);
+  const test::PesFile pes = test::DecodePesFile(test::Encode<PesWriter>(*pattern));
   ASSERT_EQ(pes.segments.size(), GetParam().segments.size());
   for (std::size_t k = 0; k < pes.segments.size(); ++k) {
     EXPECT_EQ(pes.segments[k].kind, GetParam().segments[k].kind) << "segment " << k;
@@ -238,22 +238,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(PesEmbObject, ColourChangeWithoutAThreadIsAnError) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}}, {Red});
-  EXPECT_THROW(testing::Encode<PesWriter>(*pattern), Error);
+  auto pattern = test::MakePattern({{0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}}, {Red});
+  EXPECT_THROW(test::Encode<PesWriter>(*pattern), Error);
 }
 
 TEST(PesWriter, ColourChangeBeforeEndLeavesOneSeparatorAfterTheLastRecord) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 10}, {10, 10, COLOR_CHANGE}, {10, 10, END}}, {Red, Blue});
-  const testing::PesFile pes = testing::DecodePesFile(testing::Encode<PesWriter>(*pattern));
+  auto pattern = test::MakePattern({{0, 0}, {10, 10}, {10, 10, COLOR_CHANGE}, {10, 10, END}}, {Red, Blue});
+  const test::PesFile pes = test::DecodePesFile(test::Encode<PesWriter>(*pattern));
   ASSERT_EQ(pes.segments.size(), 1u);
   EXPECT_EQ(pes.colorLog, (std::vector<std::array<int, 2>>{{0, 5}, {1, 21}}));
 }
 
 TEST(PesWriter, DesignWiderThan2047UnitsDecodesBack) {
   const std::vector<Pt> points{{0, 0}, {40, 40}, {5000, 40, JUMP}, {5040, 0}, {5040, 0, END}};
-  auto pattern = testing::MakePattern(points, {Black});
-  const testing::PesFile pes = testing::DecodePesFile(testing::Encode<PesWriter>(*pattern));
-  EXPECT_EQ(testing::ToString(testing::Reached(pes.pec.stitches)),
+  auto pattern = test::MakePattern(points, {Black});
+  const test::PesFile pes = test::DecodePesFile(test::Encode<PesWriter>(*pattern));
+  EXPECT_EQ(test::ToString(test::Reached(pes.pec.stitches)),
             "stitch(0,0) stitch(40,40) jump(5000,40) stitch(5040,0) end(5040,0) ");
   ASSERT_EQ(pes.segments.size(), 3u);
   EXPECT_EQ(pes.segments[1].points, (Points{{40, 0}, {5000, 0}}));

@@ -22,9 +22,9 @@ namespace moraveen {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
-using testing::Cmd;
-using testing::Decoded;
+using test::Bytes;
+using test::Cmd;
+using test::Decoded;
 
 enum class Kind { None, Pes, Pec, Pcs, Xxx };
 
@@ -122,7 +122,7 @@ class WriteEmbFileOnDisk : public ::testing::Test {
 
   fs::path folder;
   xkvFile design = WideDesign(70);  // 70 cells of 3 mm: 210 mm, wider than a PEC move can reach
-  TTargetSettings settings = testing::DefaultSettings();
+  TTargetSettings settings = test::DefaultSettings();
 };
 
 TEST_F(WriteEmbFileOnDisk, NoWriterBuildsNothingAndTouchesNoFile) {
@@ -225,32 +225,32 @@ class WrittenFilesDecodeBack : public WriteEmbFileOnDisk {
 };
 
 TEST_F(WrittenFilesDecodeBack, Pec) {
-  const testing::PecSection pec = testing::DecodePecFile(Written("wide.pec"));
-  EXPECT_TRUE(testing::ReachesInOrder(pec.stitches, testing::PointsOf(*pattern, true)));
+  const test::PecSection pec = test::DecodePecFile(Written("wide.pec"));
+  EXPECT_TRUE(test::ReachesInOrder(pec.stitches, test::PointsOf(*pattern, true)));
   EXPECT_EQ(pec.width, std::ceil(pattern->stitches.getWidth()));
   EXPECT_EQ(pec.colorIndices.size(), 2u);
   EXPECT_EQ(pec.icons.size(), 3u);
 }
 
 TEST_F(WrittenFilesDecodeBack, Pes) {
-  const testing::PesFile pes = testing::DecodePesFile(Written("wide.pes"));
+  const test::PesFile pes = test::DecodePesFile(Written("wide.pes"));
   EXPECT_EQ(pes.signature, "#PES0001");
-  EXPECT_TRUE(testing::ReachesInOrder(pes.pec.stitches, testing::PointsOf(*pattern, true)));
+  EXPECT_TRUE(test::ReachesInOrder(pes.pec.stitches, test::PointsOf(*pattern, true)));
   ASSERT_FALSE(pes.segments.empty());
   EXPECT_EQ(pes.colorLog.size(), 2u);
 }
 
 TEST_F(WrittenFilesDecodeBack, Xxx) {
-  const testing::XxxFile xxx = testing::DecodeXxxFile(Written("wide.xxx"));
-  EXPECT_EQ(testing::ToString(xxx.stitches), testing::ToString(testing::PointsOf(*pattern, false)));
+  const test::XxxFile xxx = test::DecodeXxxFile(Written("wide.xxx"));
+  EXPECT_EQ(test::ToString(xxx.stitches), test::ToString(test::PointsOf(*pattern, false)));
   EXPECT_EQ(xxx.pointsMinusOne, pattern->size() - 1);
 }
 
 TEST_F(WrittenFilesDecodeBack, Pcs) {
-  const testing::PcsFile pcs = testing::DecodePcsFile(Written("wide.pcs"));
-  std::vector<testing::PcsRecord> expected;
+  const test::PcsFile pcs = test::DecodePcsFile(Written("wide.pcs"));
+  std::vector<test::PcsRecord> expected;
   int color = 0;
-  for (const Decoded& p : testing::PointsOf(*pattern, true)) {
+  for (const Decoded& p : test::PointsOf(*pattern, true)) {
     if (p.cmd == Cmd::ColorChange) expected.push_back({0, 0, 3, true, ++color});
     const auto X = static_cast<std::int32_t>(std::ceil(0.6 * static_cast<double>(p.x)));
     const auto Y = 690 - static_cast<std::int32_t>(std::ceil(0.6 * static_cast<double>(p.y)));

@@ -16,7 +16,7 @@
 #include "app/uTargetCore.h"
 #include "support/EmbroideryDecoders.h"
 
-namespace moraveen::testing {
+namespace moraveen::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -132,4 +132,4 @@ inline ::testing::AssertionResult ReachesInOrder(const std::vector<Decoded>& dec
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace moraveen::testing
+}  // namespace moraveen::test

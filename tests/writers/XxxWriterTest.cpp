@@ -7,14 +7,14 @@
 namespace moraveen {
 namespace {
 
-using testing::Bytes;
-using testing::Pt;
+using test::Bytes;
+using test::Pt;
 
 constexpr std::size_t StitchStart = 256;
 
 Bytes StitchData(const Bytes& file) {
-  const auto E = static_cast<std::size_t>(testing::Int32LE(file, 252));
-  return testing::Slice(file, StitchStart, E - StitchStart);
+  const auto E = static_cast<std::size_t>(test::Int32LE(file, 252));
+  return test::Slice(file, StitchStart, E - StitchStart);
 }
 
 struct MoveCase {
@@ -26,8 +26,8 @@ struct MoveCase {
 class XxxMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(XxxMoves, StitchData) {
-  auto pattern = testing::MakePattern(GetParam().points, {0xFF000000});
-  EXPECT_EQ(StitchData(testing::Encode<XxxWriter>(*pattern)), GetParam().expected);
+  auto pattern = test::MakePattern(GetParam().points, {0xFF000000});
+  EXPECT_EQ(StitchData(test::Encode<XxxWriter>(*pattern)), GetParam().expected);
 }
 
 // Points start at the hoop centre (1250, 2250), where moves are measured from.
@@ -51,27 +51,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(XxxWriter, HeaderFields) {
-  auto pattern = testing::MakePattern({{-20.5, 10}, {300, 400.5}, {120, 200, END}}, {0xFF000000, 0xFF0000FF});
-  const Bytes file = testing::Encode<XxxWriter>(*pattern);
-  EXPECT_EQ(testing::Slice(file, 0, 23), Bytes(23, 0));
-  EXPECT_EQ(testing::Int32LE(file, 23), 2);
-  EXPECT_EQ(testing::Slice(file, 27, 12), Bytes(12, 0));
-  EXPECT_EQ(testing::Int32LE(file, 39), 2);
-  EXPECT_EQ(testing::Int16LE(file, 43), 0);
-  EXPECT_EQ(testing::Int16LE(file, 45), 321);  // ceil(320.5)
-  EXPECT_EQ(testing::Int16LE(file, 47), 391);  // ceil(390.5)
-  EXPECT_EQ(testing::Int16LE(file, 49), 120);
-  EXPECT_EQ(testing::Int16LE(file, 51), 200);
-  EXPECT_EQ(testing::Int16LE(file, 53), 20);   // -ceil(-20.5)
-  EXPECT_EQ(testing::Int16LE(file, 55), 401);  // ceil(400.5)
-  EXPECT_EQ(testing::Slice(file, 57, 185), Bytes(185, 0));
-  EXPECT_EQ(testing::Slice(file, 242, 10), (Bytes{0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  auto pattern = test::MakePattern({{-20.5, 10}, {300, 400.5}, {120, 200, END}}, {0xFF000000, 0xFF0000FF});
+  const Bytes file = test::Encode<XxxWriter>(*pattern);
+  EXPECT_EQ(test::Slice(file, 0, 23), Bytes(23, 0));
+  EXPECT_EQ(test::Int32LE(file, 23), 2);
+  EXPECT_EQ(test::Slice(file, 27, 12), Bytes(12, 0));
+  EXPECT_EQ(test::Int32LE(file, 39), 2);
+  EXPECT_EQ(test::Int16LE(file, 43), 0);
+  EXPECT_EQ(test::Int16LE(file, 45), 321);  // ceil(320.5)
+  EXPECT_EQ(test::Int16LE(file, 47), 391);  // ceil(390.5)
+  EXPECT_EQ(test::Int16LE(file, 49), 120);
+  EXPECT_EQ(test::Int16LE(file, 51), 200);
+  EXPECT_EQ(test::Int16LE(file, 53), 20);   // -ceil(-20.5)
+  EXPECT_EQ(test::Int16LE(file, 55), 401);  // ceil(400.5)
+  EXPECT_EQ(test::Slice(file, 57, 185), Bytes(185, 0));
+  EXPECT_EQ(test::Slice(file, 242, 10), (Bytes{0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(XxxWriter, EndFieldPointsPastTheStitchData) {
-  auto pattern = testing::MakePattern({{0, 0}, {10, 20}, {500, 20, JUMP}, {500, 20, END}});
-  const Bytes file = testing::Encode<XxxWriter>(*pattern);
-  const testing::XxxFile xxx = testing::DecodeXxxFile(file);
+  auto pattern = test::MakePattern({{0, 0}, {10, 20}, {500, 20, JUMP}, {500, 20, END}});
+  const Bytes file = test::Encode<XxxWriter>(*pattern);
+  const test::XxxFile xxx = test::DecodeXxxFile(file);
   // 5 + 2 + (2 + 5) bytes of moves.
   EXPECT_EQ(xxx.endMarkerOffset, 256 + 14);
 }
@@ -88,9 +88,9 @@ TEST_P(XxxColorTable, EntriesThenZeroesThenTrailer) {
   std::vector<TAlphaColor> colors;
   for (int k = 0; k < GetParam().threads; ++k)
     colors.push_back(0xFF000000u | static_cast<std::uint32_t>(0x010203 * (k + 1)));
-  auto pattern = testing::MakePattern({{0, 0}, {0, 0, END}}, colors);
-  const Bytes file = testing::Encode<XxxWriter>(*pattern);
-  const auto E = static_cast<std::size_t>(testing::Int32LE(file, 252));
+  auto pattern = test::MakePattern({{0, 0}, {0, 0, END}}, colors);
+  const Bytes file = test::Encode<XxxWriter>(*pattern);
+  const auto E = static_cast<std::size_t>(test::Int32LE(file, 252));
   Bytes expected{0x7F, 0x7F, 0x02, 0x14, 0x00, 0x00};
   for (TAlphaColor c : colors) {
     for (std::uint8_t b : {std::uint8_t{0}, std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)})
@@ -98,7 +98,7 @@ TEST_P(XxxColorTable, EntriesThenZeroesThenTrailer) {
   }
   expected.resize(expected.size() + 4 * GetParam().zeroEntries, 0);
   for (std::uint8_t b : {0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x01}) expected.push_back(b);
-  EXPECT_EQ(testing::Slice(file, E, file.size() - E), expected);
+  EXPECT_EQ(test::Slice(file, E, file.size() - E), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, XxxColorTable,
@@ -118,9 +118,9 @@ TEST(XxxWriter, WholeFileDecodesBackToPositions) {
                                {3000, 4000, JUMP},
                                {3030, 4030},
                                {3030, 4030, END}};
-  auto pattern = testing::MakePattern(points, {0xFF000000, 0xFFFFFFFF});
-  const testing::XxxFile xxx = testing::DecodeXxxFile(testing::Encode<XxxWriter>(*pattern));
-  EXPECT_EQ(testing::ToString(xxx.stitches),
+  auto pattern = test::MakePattern(points, {0xFF000000, 0xFFFFFFFF});
+  const test::XxxFile xxx = test::DecodeXxxFile(test::Encode<XxxWriter>(*pattern));
+  EXPECT_EQ(test::ToString(xxx.stitches),
             "stitch(0,0) stitch(30,30) stitch(0,30) jump(30,0) stitch(300,0) colour(300,0) jump(3000,4000) "
             "stitch(3030,4030) ");
   EXPECT_EQ(xxx.pointsMinusOne, 8);
