@@ -17,7 +17,7 @@ inline constexpr std::int64_t kMaxDesignCells = 4096 * 4096;
 #else
 // The fuzz build checks the same rule against a smaller cap, so that no input spends its time
 // filling a grid of empty cells.
-inline constexpr std::int64_t kMaxDesignCells = 32 * 32;
+inline constexpr std::int64_t kMaxDesignCells = 8 * 8;
 #endif
 
 // Reads a Velloran design file (*.xkv, *.xkvp; the bytes decide, not the name) into `target`,
