@@ -32,16 +32,6 @@ void EnsureGuiApplication() {
   new QGuiApplication(argc, argv);
 }
 
-struct NullView : moraveen::IDesignView {
-  void SetCaption(const std::string&) override {}
-  void SetPaletteName(const std::string&) override {}
-  void SetInfoBarVisible(bool) override {}
-  void SetGridVisible(bool) override {}
-  void SetGridRowCount(int) override {}
-  void SetColorCountLabel(const std::string&) override {}
-  void SetSizeLabels(const std::string&, const std::string&) override {}
-};
-
 // A design file and a library with the default symbol set and the design's palette, on disk.
 struct LargeDesignOnDisk {
   std::filesystem::path root = std::filesystem::temp_directory_path() / "moraveen-bench-open";
@@ -83,7 +73,7 @@ struct LargeDesignOnDisk {
 void OpenLargeDesign(benchmark::State& state) {
   EnsureGuiApplication();
   const LargeDesignOnDisk disk;
-  NullView view;
+  moraveen::NullDesignView view;
   moraveen::QtPreviewPictures pictures;
   moraveen::DesignSession session(disk.folders, view, &pictures, moraveen::QtGlyphRenderer());
   for (auto _ : state) {
@@ -96,7 +86,7 @@ BENCHMARK(OpenLargeDesign)->Unit(benchmark::kMillisecond);
 
 void RenderLargePreview(benchmark::State& state) {
   const LargeDesignOnDisk disk;
-  NullView view;
+  moraveen::NullDesignView view;
   moraveen::DesignSession session(disk.folders, view, nullptr, {});
   session.OpenDesignFile(disk.design.string(), "");
   for (auto _ : state) {

@@ -6,8 +6,8 @@
 
 #include "UWriteClasses/WriteEmbFile.h"
 #include "app/uTargetCore.h"
-#include "cli/HeadlessView.h"
 #include "cli/Report.h"
+#include "design/DesignView.h"
 #include "design/FileBytes.h"
 #include "design/OpenDesign.h"
 
@@ -50,7 +50,7 @@ std::string Millimetres(double units) {
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
   const TTargetSettings settings = ResolveSettings(options.settings);
-  HeadlessView view;
+  NullDesignView view;
   DesignSession session(options.library.Resolve(), view, nullptr, {});
   int status = 0;
   for (const std::string& design : options.designs) {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "UWriteClasses/EmbThread.h"
-#include "cli/HeadlessView.h"
 #include "cli/Report.h"
+#include "design/DesignView.h"
 #include "design/OpenDesign.h"
 #include "design/TextCodec.h"
 
@@ -22,7 +22,7 @@ std::string SymbolText(char16_t symbol) {
 }  // namespace
 
 int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
-  HeadlessView view;
+  NullDesignView view;
   DesignSession session(options.library.Resolve(), view, nullptr, {});
   try {
     session.OpenDesignFile(options.design, "");

@@ -22,4 +22,16 @@ class IDesignView {
   virtual void SetSizeLabels(const std::string& width, const std::string& height) = 0;
 };
 
+// For callers without a window (the command line, benchmarks, fuzzing): updates go nowhere.
+class NullDesignView : public IDesignView {
+ public:
+  void SetCaption(const std::string&) override {}
+  void SetPaletteName(const std::string&) override {}
+  void SetInfoBarVisible(bool) override {}
+  void SetGridVisible(bool) override {}
+  void SetGridRowCount(int) override {}
+  void SetColorCountLabel(const std::string&) override {}
+  void SetSizeLabels(const std::string&, const std::string&) override {}
+};
+
 }  // namespace moraveen
