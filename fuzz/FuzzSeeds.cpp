@@ -7,7 +7,9 @@ namespace {
 
 using test::DesignFileBuilder;
 
-Seed FromText(std::string name, std::string_view text) { return {std::move(name), {text.begin(), text.end()}}; }
+Seed FromText(std::string name, std::string_view text) {
+  return {std::move(name), {text.begin(), text.end()}};
+}
 
 // One design per version and part, all a few cells small.
 std::vector<Seed> Designs() {
@@ -47,15 +49,18 @@ std::vector<Seed> Designs() {
   add("v6_to_pec_back_stitches_written.xkv", DesignFileBuilder(full).Signature({1 | 1 << 2, 0, 0, 0}));
   add("v6_to_pcs_stitched_like_crosses.xkv", DesignFileBuilder(full).Signature({2 | 2 << 2, 0, 0, 0}));
   add("v6_to_xxx_both_switches.xkv", DesignFileBuilder(full).Signature({3 | 3 << 2, 0, 0, 0}));
-  add("v6_unknown_symbol_set.xkv", colours(DesignFileBuilder().Version(6)).CharsName("Other").Size(1, 1).Cell(0, 0, 1));
+  add("v6_unknown_symbol_set.xkv",
+      colours(DesignFileBuilder().Version(6)).CharsName("Other").Size(1, 1).Cell(0, 0, 1));
   return seeds;
 }
 
 std::vector<Seed> Palettes() {
   return {
-      FromText("demo.ctb", "###Demo\r\n;$V1\r\n310,0,0,0,12\r\nBlack,310,0,0,0,3\r\nWhite,blanc,255,255,255,1\r\n"),
-      FromText("quoted.ctb", "###Silk\n;$V2\n\"Light Blue, pale\",LB,173,216,230,5\nLight Blue,173,216,230,5\n"
-                             "Gold,255,215,0,7,9,\nX,256,-1,+300,0\nCr\xE8me,ecru,240,234,218,2"),
+      FromText("demo.ctb",
+               "###Demo\r\n;$V1\r\n310,0,0,0,12\r\nBlack,310,0,0,0,3\r\nWhite,blanc,255,255,255,1\r\n"),
+      FromText("quoted.ctb",
+               "###Silk\n;$V2\n\"Light Blue, pale\",LB,173,216,230,5\nLight Blue,173,216,230,5\n"
+               "Gold,255,215,0,7,9,\nX,256,-1,+300,0\nCr\xE8me,ecru,240,234,218,2"),
       FromText("no_version.ctb", "###Wool\nBlack,0,0,0,1\n\n\t 1 , 2 ,3,4,5 \n"),
       FromText("empty.ctb", ""),
   };
@@ -63,8 +68,9 @@ std::vector<Seed> Palettes() {
 
 std::vector<Seed> SymbolSets() {
   return {
-      FromText("standard.chr", "Standard Art Symbole\r\nStandard\r\nBrandoviaArtSymbols110,0,2\r\n65\r\n128\r\n169\r\n"
-                               "65535\r\n0\r\n"),
+      FromText("standard.chr",
+               "Standard Art Symbole\r\nStandard\r\nBrandoviaArtSymbols110,0,2\r\n65\r\n128\r\n169\r\n"
+               "65535\r\n0\r\n"),
       FromText("quoted_font.chr", "Cross\nKreuz\n\"Symbol Font\",\"1\",x\n97\n+98\n"),
       FromText("header_only.chr", "Empty\n\nArial"),
   };
@@ -73,10 +79,12 @@ std::vector<Seed> SymbolSets() {
 std::vector<Seed> SettingsFiles() {
   static constexpr char kUtf16[] = "\xFF\xFE{\0\"\0t\0h\0r\0e\0a\0d\0T\0h\0i\0k\0\"\0:\0\x31\0}\0";
   return {
-      FromText("defaults.cfg", "{\"threadThik\":0.300000011920929,\"widthofCrosses\":3,\"heightofCrosses\":3,"
-                               "\"writeBackStitches\":false,\"stitchLikeCross\":false}"),
-      FromText("lenient.cfg", "\xEF\xBB\xBF{ \"WIDTHOFCROSSES\" : \"4.5\", \"heightofcrosses\": 2.5e0,"
-                              " \"StitchLikeCross\": true, \"note\": [null, {}] }"),
+      FromText("defaults.cfg",
+               "{\"threadThik\":0.300000011920929,\"widthofCrosses\":3,\"heightofCrosses\":3,"
+               "\"writeBackStitches\":false,\"stitchLikeCross\":false}"),
+      FromText("lenient.cfg",
+               "\xEF\xBB\xBF{ \"WIDTHOFCROSSES\" : \"4.5\", \"heightofcrosses\": 2.5e0,"
+               " \"StitchLikeCross\": true, \"note\": [null, {}] }"),
       FromText("utf16.cfg", std::string_view(kUtf16, sizeof kUtf16 - 1)),
       FromText("empty_object.cfg", "{}"),
       FromText("not_json.cfg", "threadThik=0.3"),

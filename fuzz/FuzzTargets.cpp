@@ -48,7 +48,8 @@ void CheckDesign(const xkvFile& file) {
   const int version = file.MainBlockHeader.version;
   Check(file.width >= 0 && file.height >= 0, "negative size accepted");
   Check(std::int64_t{file.width} * file.height <= kMaxDesignCells, "size beyond the cap accepted");
-  Check(file.Pixels.width() == file.width && file.Pixels.height() == file.height, "pixel grid of another size");
+  Check(file.Pixels.width() == file.width && file.Pixels.height() == file.height,
+        "pixel grid of another size");
   Check(file.Pixels.size() == std::size_t(file.width) * std::size_t(file.height), "pixel grid incomplete");
   const std::size_t quarters = version >= 4 ? 4 * file.Pixels.size() : 0;
   Check(file.QuarterStitchesPixels.size() == quarters, "quarter grid of the wrong size");
@@ -117,7 +118,8 @@ void ReadDesign(Input bytes) {
   }
   CheckDesign(file);
   const bool textBlock = file.MainBlockHeader.version >= 5;
-  Check(textBlock || (document.Title == "before" && document.comment.size() == 1), "text without a text block");
+  Check(textBlock || (document.Title == "before" && document.comment.size() == 1),
+        "text without a text block");
   Check(!document.comment.empty() && document.comment[0] == "kept", "comment lines replaced, not appended");
 }
 
@@ -134,7 +136,8 @@ void ReadPalette(Input bytes) {
   const auto& [name, palette] = *document.ColorPalettes.begin();
   for (const auto& [key, info] : *palette) {
     Check(key >> 24 == 0xFF && info.matchColor == key, "palette colour not keyed by its opaque value");
-    Check(info.orderID >= 0 && static_cast<std::size_t>(info.orderID) + 2 < lines.size(), "colour order beyond the lines");
+    Check(info.orderID >= 0 && static_cast<std::size_t>(info.orderID) + 2 < lines.size(),
+          "colour order beyond the lines");
   }
   // A second file of the same name is ignored whole.
   LoadPaletteLines(document, lines);
@@ -173,7 +176,8 @@ void LoadSettings(Input bytes) {
     // Values beyond float's range are saved as null and read back as 0.
     return std::isinf(a) ? b == 0 : std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   };
-  Check(same(settings->ThreadThik(), again->ThreadThik()) && same(settings->WidthOfCrosses(), again->WidthOfCrosses()) &&
+  Check(same(settings->ThreadThik(), again->ThreadThik()) &&
+            same(settings->WidthOfCrosses(), again->WidthOfCrosses()) &&
             same(settings->HeightOfCrosses(), again->HeightOfCrosses()) &&
             settings->WriteBackStitches() == again->WriteBackStitches() &&
             settings->StitchLikeCross() == again->StitchLikeCross(),
@@ -208,7 +212,7 @@ void ConvertDesign(Input bytes) {
 
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      {"design_reader", ReadDesign}, {"palette", ReadPalette},  {"symbol_set", ReadSymbolSet},
+      {"design_reader", ReadDesign}, {"palette", ReadPalette},   {"symbol_set", ReadSymbolSet},
       {"settings", LoadSettings},    {"convert", ConvertDesign},
   };
   return targets;

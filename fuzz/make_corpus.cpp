@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     for (const auto& seed : moraveen::fuzz::SeedsFor(target.name)) {
       std::ofstream out(folder / seed.name, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+      out.write(reinterpret_cast<const char*>(seed.bytes.data()),
+                static_cast<std::streamsize>(seed.bytes.size()));
       if (!out) {
         std::fprintf(stderr, "cannot write %s\n", (folder / seed.name).c_str());
         return 1;

@@ -135,7 +135,8 @@ std::optional<TTargetSettings> SettingsFromText(const std::string& bytes) {
   // Only top-level members set anything, so nested values are skipped while parsing. Built, a
   // deeply nested one would be copied recursively each time the ordered member list grows: a
   // settings file of some hundred kilobytes would overflow the stack at start-up.
-  const auto topLevelOnly = [](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
+  const auto topLevelOnly = [](int depth, nlohmann::ordered_json::parse_event_t event,
+                               nlohmann::ordered_json&) {
     using Event = nlohmann::ordered_json::parse_event_t;
     return depth == 0 || (event != Event::object_start && event != Event::array_start);
   };

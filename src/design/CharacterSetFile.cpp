@@ -43,7 +43,8 @@ void LoadCharacterSetFile(TStitch& document, const std::filesystem::path& file) 
   LoadCharacterSetLines(document, ReadTextLines(file), file.string());
 }
 
-void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& lines, const std::string& fileName) {
+void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& lines,
+                           const std::string& fileName) {
   auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
 
   TCharacterInfo info;
@@ -59,8 +60,8 @@ void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& li
   for (std::size_t i = kFirstCodeLine; i < lines.size(); ++i) {
     const std::int32_t code = StrToInt(lines[i]);
     if (code < 0 || code > 0xFFFF) {
-      throw Error(fileName + ": line " + std::to_string(i + 1) + ": character code " +
-                  std::to_string(code) + " is outside 0..65535");
+      throw Error(fileName + ": line " + std::to_string(i + 1) + ": character code " + std::to_string(code) +
+                  " is outside 0..65535");
     }
     info.characters += SymbolForCode(code);
   }

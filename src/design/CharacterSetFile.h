@@ -19,6 +19,7 @@ void LoadCharacterSetFile(TStitch& document, const std::filesystem::path& file);
 
 // The same for the decoded lines of a symbol-set file already in memory; `fileName` becomes the
 // set's fileName and starts the range error's message.
-void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& lines, const std::string& fileName);
+void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& lines,
+                           const std::string& fileName);
 
 }  // namespace moraveen

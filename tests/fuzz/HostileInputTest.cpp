@@ -48,8 +48,8 @@ class HostileDesignTest : public ::testing::Test {
   HostileDesignTest() { library.AddSymbolSet("standard.chr", "Standard Art Symbole", "ABCDEF"); }
 
   void Open(const Bytes& bytes) {
-    const fs::path file =
-        library.root.Write("rose.xkv", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const fs::path file = library.root.Write(
+        "rose.xkv", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     session.OpenDesignFile(file.string(), "");
   }
 
@@ -133,14 +133,15 @@ TEST_F(HostileDesignTest, StringsOf9999BytesRepeatedOpenAndConvertToFilesOfUsual
                                  .Text(longest, std::vector<std::string>(40, longest))
                                  .Size(40, 1);
   for (int i = 0; i < 40; ++i) {
-    design.Color(longest, longest, 0x010101u * static_cast<std::uint32_t>(i), i).Cell(i, 0, static_cast<std::int16_t>(i));
+    design.Color(longest, longest, 0x010101u * static_cast<std::uint32_t>(i), i)
+        .Cell(i, 0, static_cast<std::int16_t>(i));
   }
   Open(design.Build());
   EXPECT_EQ(session.ColorSymbolList()->size(), 40u);
   EXPECT_EQ(session.CurrentDesign()->comment.size(), 40u);
   for (const std::string& extension : SupportedExtensions()) {
-    const auto bytes =
-        EncodeEmbFile("rose" + extension, *session.CurrentDesignFile(), *session.ColorSymbolList(), DefaultSettings());
+    const auto bytes = EncodeEmbFile("rose" + extension, *session.CurrentDesignFile(),
+                                     *session.ColorSymbolList(), DefaultSettings());
     ASSERT_TRUE(bytes.has_value()) << extension;
     EXPECT_LT(bytes->size(), 100000u) << extension;
   }
@@ -190,7 +191,8 @@ TEST_P(BackStitchExtentTest, ConversionTakesOnlyBackStitchesOnTheGrid) {
   for (const std::string& extension : SupportedExtensions()) {
     SCOPED_TRACE(extension);
     try {
-      const auto bytes = EncodeEmbFile("rose" + extension, design, colours, DefaultSettings(c.writeBackStitches));
+      const auto bytes =
+          EncodeEmbFile("rose" + extension, design, colours, DefaultSettings(c.writeBackStitches));
       EXPECT_TRUE(c.message.empty()) << "converted";
       ASSERT_TRUE(bytes.has_value());
       EXPECT_LT(bytes->size(), 10000u);
@@ -204,11 +206,20 @@ INSTANTIATE_TEST_SUITE_P(
     Points, BackStitchExtentTest,
     ::testing::Values(
         BackStitchCase{"corner_to_corner", {4, 0}, {0, 2}, true, ""},
-        BackStitchCase{"beyond_the_right_edge", {0, 0}, {5, 2}, true,
+        BackStitchCase{"beyond_the_right_edge",
+                       {0, 0},
+                       {5, 2},
+                       true,
                        "Back stitch 1 from (0, 0) to (5, 2) lies outside the design of 2 x 1 cells"},
-        BackStitchCase{"above_the_top", {1, -1}, {1, 1}, true,
+        BackStitchCase{"above_the_top",
+                       {1, -1},
+                       {1, 1},
+                       true,
                        "Back stitch 1 from (1, -1) to (1, 1) lies outside the design of 2 x 1 cells"},
-        BackStitchCase{"far_away", {0, 0}, {140000000, 140000000}, true,
+        BackStitchCase{"far_away",
+                       {0, 0},
+                       {140000000, 140000000},
+                       true,
                        "Back stitch 1 from (0, 0) to (140000000, 140000000) lies outside the design of 2 x 1 "
                        "cells"},
         BackStitchCase{"far_away_but_not_written", {0, 0}, {140000000, 140000000}, false, ""}),
@@ -254,13 +265,16 @@ std::string AllBytes() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, GarbageSettingsTest,
-    ::testing::Values(
-        SettingsCase{"empty", "", std::nullopt}, SettingsCase{"every_byte_value", AllBytes(), std::nullopt},
-        SettingsCase{"a_million_open_brackets", std::string(1000000, '['), std::nullopt},
-        SettingsCase{"lone_utf16_surrogates", std::string("\xFF\xFE\x00\xD8\x00\xDC\x00\xDC", 8), std::nullopt},
-        SettingsCase{"member_nested_100000_deep",
-                     "{\"note\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"threadThik\":1}", 1.0f},
-        SettingsCase{"utf16_with_an_odd_last_byte", std::string("\xFF\xFE{\0}\0A", 7), 0.0f}),
+    ::testing::Values(SettingsCase{"empty", "", std::nullopt},
+                      SettingsCase{"every_byte_value", AllBytes(), std::nullopt},
+                      SettingsCase{"a_million_open_brackets", std::string(1000000, '['), std::nullopt},
+                      SettingsCase{"lone_utf16_surrogates",
+                                   std::string("\xFF\xFE\x00\xD8\x00\xDC\x00\xDC", 8), std::nullopt},
+                      SettingsCase{"member_nested_100000_deep",
+                                   "{\"note\":" + std::string(100000, '[') + std::string(100000, ']') +
+                                       ",\"threadThik\":1}",
+                                   1.0f},
+                      SettingsCase{"utf16_with_an_odd_last_byte", std::string("\xFF\xFE{\0}\0A", 7), 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

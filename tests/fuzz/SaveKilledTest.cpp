@@ -106,10 +106,10 @@ TEST_P(SaveKilledTest, OldFileSurvivesAndTheNextSaveWorks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, SaveKilledTest,
-    ::testing::Values(SaveCase{"embroidery_file", false}, SaveCase{"settings_file", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, SaveKilledTest,
+                         ::testing::Values(SaveCase{"embroidery_file", false},
+                                           SaveCase{"settings_file", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace moraveen
