@@ -1,8 +1,12 @@
-# Two entry points for newcomers: `make run` and `make test`. Both install missing Debian packages.
+# Two entry points for newcomers: `make run` and `make test` (`make check` for the quick tests only).
+# All install missing Debian packages.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test samples clean
+.PHONY: all deps build run check test sanitize fuzz fuzz-corpus samples clean
 
 all: build
 
@@ -16,11 +20,37 @@ build: deps
 run: build
 	$(BUILD)/src/app/moraveen --palettes samples/library/Palettes --symbols samples/library/Characters samples/rose.xkv
 
-test: build
+# The quick round: the normal build and its tests.
+check: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Everything, in this order: the normal tests, the same tests (window included) built with
+# AddressSanitizer and UBSan, then a short run of every fuzz target from its seed corpus.
+test: check sanitize fuzz
+
+# Leak detection stays on: no suppression is needed, Qt's own allocations included.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVEEN_SANITIZE=ON \
+	  -DMORAVEEN_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# FUZZ_SECONDS per target; findings go to $(FUZZ_BUILD)/fuzz-findings/<target>/.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMORAVEEN_FUZZ=ON -DMORAVEEN_GUI=OFF \
+	  -DMORAVEEN_TESTS=OFF -DMORAVEEN_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Rewrites fuzz/corpus/ from the seed generator (fuzz/FuzzSeeds.cpp).
+fuzz-corpus: build
+	$(BUILD)/fuzz/make_fuzz_corpus fuzz/corpus
 
 samples: build
 	for d in samples/*.design; do $(BUILD)/samples/make_samples $$d $${d%.design}.xkv; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
