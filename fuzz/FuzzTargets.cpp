@@ -33,17 +33,6 @@ bool StartsWith(const Error& error, std::string_view prefix) {
   return std::string_view(error.what()).starts_with(prefix);
 }
 
-class NullView : public IDesignView {
- public:
-  void SetCaption(const std::string&) override {}
-  void SetPaletteName(const std::string&) override {}
-  void SetInfoBarVisible(bool) override {}
-  void SetGridVisible(bool) override {}
-  void SetGridRowCount(int) override {}
-  void SetColorCountLabel(const std::string&) override {}
-  void SetSizeLabels(const std::string&, const std::string&) override {}
-};
-
 void CheckDesign(const xkvFile& file) {
   const int version = file.MainBlockHeader.version;
   Check(file.width >= 0 && file.height >= 0, "negative size accepted");
@@ -185,7 +174,7 @@ void LoadSettings(Input bytes) {
 }
 
 void ConvertDesign(Input bytes) {
-  NullView view;
+  NullDesignView view;
   TStitch design(LibraryFolders{}, &view);
   AddDefaultSymbolSet(design);
   xkvFile file;
