@@ -1,6 +1,5 @@
 #include "FuzzTargets.h"
 
-#include <bit>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -162,8 +161,9 @@ void LoadSettings(Input bytes) {
   const auto again = SettingsFromText(SettingsToJson(*settings));
   Check(again.has_value(), "saved settings do not read back");
   const auto same = [](float a, float b) {
-    // Values beyond float's range are saved as null and read back as 0.
-    return std::isinf(a) ? b == 0 : std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    // Values beyond float's range are saved as null and read back as 0; -0 is saved as "-0",
+    // which JSON reads as the integer 0.
+    return std::isinf(a) ? b == 0 : a == b;
   };
   Check(same(settings->ThreadThik(), again->ThreadThik()) &&
             same(settings->WidthOfCrosses(), again->WidthOfCrosses()) &&
