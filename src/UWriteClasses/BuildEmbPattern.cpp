@@ -16,6 +16,9 @@ namespace moraveen {
 namespace {
 
 constexpr std::int64_t kMaxCoordinate = std::numeric_limits<std::int32_t>::max();
+// Far beyond what any hoop holds (a 250 x 450 mm hoop filled with 1 mm cells needs about 2.3
+// million), yet it keeps a few bytes of hostile design from asking for gigabytes of stitches.
+constexpr std::int64_t kMaxStitchPoints = 20'000'000;
 
 std::string MillimetreText(float value) {
   char text[32];
@@ -185,8 +188,10 @@ class PatternBuilder {
       points += static_cast<std::int64_t>(FBackStitches.size()) +
                 3 * static_cast<std::int64_t>(FDesign.BackStitches.size());
     }
-    if (points >= kMaxCoordinate / 2)
-      throw Error("The design is too large to convert: it needs too many stitches");
+    if (points > kMaxStitchPoints) {
+      throw Error("The design is too large to convert: it needs " + std::to_string(points) +
+                  " stitch points, at most " + std::to_string(kMaxStitchPoints) + " are supported");
+    }
     FPattern.stitches.reserve(static_cast<std::int32_t>(points));
   }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -308,6 +310,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Cross height 0.2 mm is less than the machine thread thickness 0.3 mm: "
                                  "a rectangle fill would have no passes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A 4096 x 4096 grid of one colour (what a tiny file claiming that size reads as) would need
+// 16.8 million cells x 21 entries: refused before anything is reserved.
+TEST(BuildEmbPattern, RefusesADesignNeedingMoreStitchesThanAnyHoopHolds) {
+  xkvFile design = Design(4096, 4096, {A}, {});
+  std::fill(design.Pixels.cells().begin(), design.Pixels.cells().end(), std::int16_t{0});
+  const TTargetSettings settings = Settings(3, 0.3f, false);
+  EmbPattern pattern(settings);
+  try {
+    BuildEmbPattern(pattern, "huge.pes", design, ColorList({A}), settings);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The design is too large to convert: it needs 352321538 stitch points, at most 20000000 are supported");
+  }
+  EXPECT_EQ(pattern.size(), 0);
+}
 
 TEST(BuildEmbPattern, LimitsOfTheSettingsAreAccepted) {
   const auto design = Design(1, 1, {A}, {{0, 0, 0}});
