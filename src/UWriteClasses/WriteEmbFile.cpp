@@ -66,6 +66,16 @@ const std::vector<std::string>& SupportedExtensions() {
   return extensions;
 }
 
+std::string SupportedExtensionsText(const std::string& lastSeparator) {
+  const auto& extensions = SupportedExtensions();
+  std::string text;
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    if (i > 0) text += i + 1 == extensions.size() ? lastSeparator : ", ";
+    text += extensions[i];
+  }
+  return text;
+}
+
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
                                                        const std::vector<TColorSymbols>& colorList,
                                                        const TTargetSettings& settings,

@@ -34,6 +34,9 @@ std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName);
 
 const std::vector<std::string>& SupportedExtensions();
 
+// The supported extensions as one text for messages: ".pes, .pec, .pcs" + lastSeparator + ".xxx".
+std::string SupportedExtensionsText(const std::string& lastSeparator = ", ");
+
 // The complete file for `fileName`, encoded in memory; nullopt when no writer takes the extension.
 // `summary`, when given, receives what the file holds.
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,

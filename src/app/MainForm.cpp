@@ -83,16 +83,6 @@ QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
   return label;
 }
 
-std::string JoinedExtensions() {
-  std::string text;
-  const auto& extensions = SupportedExtensions();
-  for (std::size_t i = 0; i < extensions.size(); ++i) {
-    if (i > 0) text += i + 1 == extensions.size() ? " or " : ", ";
-    text += extensions[i];
-  }
-  return text;
-}
-
 }  // namespace
 
 TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
@@ -504,7 +494,7 @@ void TFMain::ConvertDesign() {
   }
   if (outcome == WriteOutcome::NoWriterForExtension) {
     ShowMessage("Nothing was written to " + *fileName + ".\r\nMoraveen writes files ending in " +
-                JoinedExtensions() + ".");
+                SupportedExtensionsText(" or ") + ".");
   }
 }
 

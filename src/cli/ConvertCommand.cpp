@@ -34,12 +34,6 @@ std::string OutputFor(const ConvertOptions& options, const std::string& design) 
   return (folder / source.stem()).concat("." + *options.format).string();
 }
 
-std::string ExtensionList() {
-  std::string list;
-  for (const std::string& extension : SupportedExtensions()) list += (list.empty() ? "" : ", ") + extension;
-  return list;
-}
-
 std::string Millimetres(double units) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", units / 10.0);
@@ -62,7 +56,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
           WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), settings, &summary);
       if (outcome == WriteOutcome::NoWriterForExtension) {
         ReportFailure(err, output, "no embroidery format for this extension; nothing was written (supported: " +
-                                       ExtensionList() + ")");
+                                       SupportedExtensionsText() + ")");
         status = 1;
         continue;
       }
