@@ -1,14 +1,12 @@
 #include "UWriteClasses/BuildEmbPattern.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 
+#include "UWriteClasses/SettingsCheck.h"
 #include "design/Error.h"
 
 namespace moraveen {
@@ -19,43 +17,6 @@ constexpr std::int64_t kMaxCoordinate = std::numeric_limits<std::int32_t>::max()
 // Far beyond what any hoop holds (a 250 x 450 mm hoop filled with 1 mm cells needs about 2.3
 // million), yet it keeps a few bytes of hostile design from asking for gigabytes of stitches.
 constexpr std::int64_t kMaxStitchPoints = 20'000'000;
-
-std::string MillimetreText(float value) {
-  char text[32];
-  const auto result = std::to_chars(std::begin(text), std::end(text), value);
-  return std::string(text, result.ptr) + " mm";
-}
-
-// A cell size outside 0..100 mm, or a thread under 0.1 mm, gives stitches no machine can sew
-// (or a fill with no end).
-void CheckSettings(const TTargetSettings& settings) {
-  const auto checkSize = [](const char* name, float value) {
-    if (std::isnan(value)) throw Error(std::string(name) + " is not a number");
-    if (!(value >= 0.0f && value <= 100.0f)) {
-      throw Error(std::string(name) + " " + MillimetreText(value) +
-                  " is out of range: it must be from 0 to 100 mm");
-    }
-  };
-  checkSize("Cross width", settings.WidthOfCrosses());
-  checkSize("Cross height", settings.HeightOfCrosses());
-  const float thread = settings.ThreadThik();
-  if (std::isnan(thread)) throw Error("Machine thread thickness is not a number");
-  if (thread < 0.1f) {
-    throw Error("Machine thread thickness " + MillimetreText(thread) +
-                " is too small: it must be at least 0.1 mm");
-  }
-  if (thread > 100.0f) {
-    throw Error("Machine thread thickness " + MillimetreText(thread) +
-                " is too large: it must be at most 100 mm");
-  }
-  // A fill without passes would stitch nothing yet still claim a thread per colour, so every later
-  // colour block would sew with the wrong thread.
-  if (!settings.StitchLikeCross() && CellMetrics::From(settings).N < 1) {
-    throw Error("Cross height " + MillimetreText(settings.HeightOfCrosses()) +
-                " is less than the machine thread thickness " + MillimetreText(thread) +
-                ": a rectangle fill would have no passes");
-  }
-}
 
 // The design's title, else the target's file name without folder and extension.
 std::string PatternName(const std::string& title, const std::string& fileName) {
@@ -259,7 +220,7 @@ class PatternBuilder {
 
 void BuildEmbPattern(EmbPattern& pattern, const std::string& fileName, const xkvFile& design,
                      const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings) {
-  CheckSettings(settings);
+  CheckConversionSettings(settings);
   PatternBuilder(pattern, design, colorList, settings).Build();
   pattern.name = PatternName(design.Title, fileName);
   pattern.comments = design.Description;
