@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/DesignReader.h"
 #include "design/DesignView.h"
 #include "design/OpenDesign.h"
 #include "design/pictures/Preview.h"
@@ -95,5 +96,33 @@ void RenderLargePreview(benchmark::State& state) {
   }
 }
 BENCHMARK(RenderLargePreview)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// 10,000 back stitches, long and short, in many colours, over a 500 x 500-cell design.
+void RenderBackStitchPreview(benchmark::State& state) {
+  DesignFileBuilder builder;
+  builder.Version(6).Size(500, 500).Color("c", "1", 0x102030, 0);
+  for (int i = 0; i < 10000; ++i) {
+    const int length = i % 10 == 0 ? 999 : 2;
+    if (i % 100 == 1) {
+      builder.BackStitch(-1000000000, i, 1000000000, 2 * i, 0x010203u);  // far beyond the picture
+      continue;
+    }
+    builder.BackStitch(i % 1000, (i * 7) % 1000, (i % 1000 + length) % 1000, (i * 7 + length) % 1000,
+                       0x010203u * static_cast<unsigned>(i % 80));
+  }
+  moraveen::xkvFile file;
+  moraveen::TStitch document{moraveen::LibraryFolders{}};
+  const std::vector<std::uint8_t> bytes = builder.Build();
+  moraveen::ReadDesignData(file, document, bytes, "back.xkv");
+  for (auto _ : state) {
+    const QImage preview = moraveen::RenderPreview(file);
+    benchmark::DoNotOptimize(preview.constBits());
+  }
+}
+BENCHMARK(RenderBackStitchPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -115,8 +115,9 @@ void ReadPalette(Input bytes) {
   TStitch document(LibraryFolders{});
   const std::vector<std::string> lines = SplitTextLines(Text(bytes));
   try {
-    LoadPaletteLines(document, lines);
-  } catch (const ConvertError&) {
+    LoadPaletteLines(document, lines, "fuzz.ctb");
+  } catch (const ConvertError& e) {
+    Check(StartsWith(e, "fuzz.ctb, line "), "rejection without file and line");
     Check(document.ColorPalettes.empty(), "a rejected palette was kept");
     return;
   }
@@ -128,7 +129,7 @@ void ReadPalette(Input bytes) {
           "colour order beyond the lines");
   }
   // A second file of the same name is ignored whole.
-  LoadPaletteLines(document, lines);
+  LoadPaletteLines(document, lines, "fuzz.ctb");
   Check(document.ColorPalettes.size() == 1, "second palette of one name added");
 }
 
@@ -137,11 +138,8 @@ void ReadSymbolSet(Input bytes) {
   const std::vector<std::string> lines = SplitTextLines(Text(bytes));
   try {
     LoadCharacterSetLines(document, lines, kSymbolSetName);
-  } catch (const ConvertError&) {
-    Check(document.characters.empty(), "a rejected symbol set was kept");
-    return;
   } catch (const Error& e) {
-    Check(StartsWith(e, std::string(kSymbolSetName) + ": line "), "rejection without file and line");
+    Check(StartsWith(e, std::string(kSymbolSetName) + ", line "), "rejection without file and line");
     Check(document.characters.empty(), "a rejected symbol set was kept");
     return;
   }

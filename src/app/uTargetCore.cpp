@@ -105,7 +105,46 @@ std::string DecodeSettingsText(std::string_view bytes) {
   return DecodeCodePage(bytes);
 }
 
+// Only top-level members set anything, so nested values are skipped while parsing. Built, a
+// deeply nested one would be copied recursively each time the ordered member list grows: a
+// settings file of some hundred kilobytes would overflow the stack.
+nlohmann::ordered_json ParseSettings(const std::string& bytes, bool strict) {
+  const auto topLevelOnly = [](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
+    using Event = nlohmann::ordered_json::parse_event_t;
+    return depth == 0 || (event != Event::object_start && event != Event::array_start);
+  };
+  return nlohmann::ordered_json::parse(DecodeSettingsText(bytes), topLevelOnly, strict);
+}
+
+// Of the five settings (keys in lower case), whether one is a number (true) or a switch (false).
+std::optional<bool> IsNumberKey(const std::string& field) {
+  if (field == "threadthik" || field == "widthofcrosses" || field == "heightofcrosses") return true;
+  if (field == "writebackstitches" || field == "stitchlikecross") return false;
+  return std::nullopt;
+}
+
+void ApplyMember(TTargetSettings& settings, const std::string& field, const nlohmann::ordered_json& value) {
+  if (field == "threadthik") {
+    settings.SetThreadThik(FloatMember(value));
+  } else if (field == "widthofcrosses") {
+    settings.SetWidthOfCrosses(FloatMember(value));
+  } else if (field == "heightofcrosses") {
+    settings.SetHeightOfCrosses(FloatMember(value));
+  } else if (field == "writebackstitches") {
+    settings.SetWriteBackStitches(BoolMember(value));
+  } else if (field == "stitchlikecross") {
+    settings.SetStitchLikeCross(BoolMember(value));
+  }
+}
+
+// Emptied in place; a path that is not a regular file (a pipe would block the start) is refused.
 std::FILE* CreateEmpty(const fs::path& fileName) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(fileName, ec);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+    errno = fs::is_directory(status) ? EISDIR : EINVAL;
+    return nullptr;
+  }
 #ifdef _WIN32
   return _wfopen(fileName.c_str(), L"wb");
 #else
@@ -132,43 +171,44 @@ std::string SettingsToJson(const TTargetSettings& settings) {
 }
 
 std::optional<TTargetSettings> SettingsFromText(const std::string& bytes) {
-  // Only top-level members set anything, so nested values are skipped while parsing. Built, a
-  // deeply nested one would be copied recursively each time the ordered member list grows: a
-  // settings file of some hundred kilobytes would overflow the stack at start-up.
-  const auto topLevelOnly = [](int depth, nlohmann::ordered_json::parse_event_t event,
-                               nlohmann::ordered_json&) {
-    using Event = nlohmann::ordered_json::parse_event_t;
-    return depth == 0 || (event != Event::object_start && event != Event::array_start);
-  };
-  const auto document = nlohmann::ordered_json::parse(DecodeSettingsText(bytes), topLevelOnly, false);
+  const auto document = ParseSettings(bytes, false);
   if (document.is_discarded() || !document.is_object()) return std::nullopt;
   // Fields start at zero, not at the defaults: a member that is missing stays 0 or false.
   TTargetSettings settings;
-  for (const auto& [key, value] : document.items()) {
-    const std::string field = LowerAscii(key);
-    if (field == "threadthik") {
-      settings.SetThreadThik(FloatMember(value));
-    } else if (field == "widthofcrosses") {
-      settings.SetWidthOfCrosses(FloatMember(value));
-    } else if (field == "heightofcrosses") {
-      settings.SetHeightOfCrosses(FloatMember(value));
-    } else if (field == "writebackstitches") {
-      settings.SetWriteBackStitches(BoolMember(value));
-    } else if (field == "stitchlikecross") {
-      settings.SetStitchLikeCross(BoolMember(value));
-    }
-  }
+  for (const auto& [key, value] : document.items()) ApplyMember(settings, LowerAscii(key), value);
   return settings;
 }
 
 std::optional<TTargetSettings> ReadSettingsFile(const fs::path& fileName) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadFileBytes(fileName);
+    bytes = ReadFileBytes(fileName, kMaxSettingsFileBytes, "settings file");
   } catch (const Error&) {
     return std::nullopt;
   }
   return SettingsFromText(std::string(bytes.begin(), bytes.end()));
+}
+
+TTargetSettings ReadSettingsFileStrictly(const fs::path& fileName) {
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName, kMaxSettingsFileBytes, "settings file");
+  const std::string where = PathToUtf8(fileName);
+  nlohmann::ordered_json document;
+  try {
+    document = ParseSettings(std::string(bytes.begin(), bytes.end()), true);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw Error(where + ": not a JSON settings object: invalid JSON at byte " + std::to_string(e.byte));
+  }
+  if (!document.is_object()) throw Error(where + ": not a JSON settings object");
+  TTargetSettings settings;
+  for (const auto& [key, value] : document.items()) {
+    const std::string field = LowerAscii(key);
+    if (const std::optional<bool> number = IsNumberKey(field)) {
+      if (*number && !value.is_number()) throw Error(where + ": \"" + key + "\" must be a number");
+      if (!*number && !value.is_boolean()) throw Error(where + ": \"" + key + "\" must be true or false");
+    }
+    ApplyMember(settings, field, value);
+  }
+  return settings;
 }
 
 fs::path DefaultAppDataFolder() {

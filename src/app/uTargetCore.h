@@ -2,6 +2,7 @@
 
 // The five conversion settings and their JSON store in the user's application-data folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -78,7 +79,16 @@ std::string SettingsToJson(const TTargetSettings& settings);
 // Parses a settings document by the store's lenient rules; nullopt when it holds no settings object.
 std::optional<TTargetSettings> SettingsFromText(const std::string& bytes);
 
-// Reads a settings file without touching it; nullopt when it is missing or holds no settings object.
+// A settings file holds five short members; a larger file is not read.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = 1 << 20;
+
+// Reads a settings file without touching it; nullopt when it is missing, not a regular file,
+// larger than kMaxSettingsFileBytes or holds no settings object.
 std::optional<TTargetSettings> ReadSettingsFile(const std::filesystem::path& fileName);
+
+// Reads a settings file that the user named: it must hold one JSON object and nothing else, and
+// each of the five settings it has must be a number or true/false as the setting is. Settings it
+// lacks are 0 or false, as in the lenient reading. Throws Error naming the file (and the key).
+TTargetSettings ReadSettingsFileStrictly(const std::filesystem::path& fileName);
 
 }  // namespace moraveen

@@ -48,6 +48,8 @@ struct PreviewOptions {
   std::string design;
   std::string output;
   int scale = 1;
+  // Accepted so that one set of library options serves every command; the picture needs none.
+  LibraryOptions library;
 };
 
 int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err);

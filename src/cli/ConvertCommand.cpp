@@ -3,22 +3,28 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "UWriteClasses/WriteEmbFile.h"
 #include "app/uTargetCore.h"
 #include "cli/Report.h"
 #include "design/DesignView.h"
+#include "design/Error.h"
 #include "design/FileBytes.h"
 #include "design/OpenDesign.h"
 
 namespace moraveen::cli {
 namespace {
 
-// The window's stored settings (never written from here), or the defaults, then the options.
+// A file the user named, read strictly; else the window's stored settings (never written from
+// here), or the defaults; then the options.
 TTargetSettings ResolveSettings(const SettingOverrides& overrides) {
-  const std::filesystem::path file =
-      overrides.settingsFile ? *overrides.settingsFile : DefaultAppDataFolder() / "Moraveen" / "Config.cfg";
-  TTargetSettings settings = ReadSettingsFile(file).value_or(DefaultTargetSettings());
+  TTargetSettings settings =
+      overrides.settingsFile
+          ? ReadSettingsFileStrictly(*overrides.settingsFile)
+          : ReadSettingsFile(DefaultAppDataFolder() / "Moraveen" / "Config.cfg").value_or(DefaultTargetSettings());
   if (overrides.crossWidth) settings.SetWidthOfCrosses(*overrides.crossWidth);
   if (overrides.crossHeight) settings.SetHeightOfCrosses(*overrides.crossHeight);
   if (overrides.thread) settings.SetThreadThik(*overrides.thread);
@@ -34,6 +40,21 @@ std::string OutputFor(const ConvertOptions& options, const std::string& design) 
   return (folder / source.stem()).concat("." + *options.format).string();
 }
 
+// An output must destroy neither a design of the batch nor a file an earlier design of the batch
+// was written to.
+void CheckOutput(const std::string& output, const std::vector<std::string>& designs,
+                 const std::vector<std::pair<std::string, std::string>>& written) {
+  const std::filesystem::path target = PathFromUtf8(output);
+  for (const std::string& design : designs) RefuseToOverwriteInput(target, PathFromUtf8(design));
+  for (const auto& [earlierDesign, earlierOutput] : written) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(target, PathFromUtf8(earlierOutput), ec) && !ec) {
+      throw Error("Cannot write the file \"" + output + "\": it was written from " + earlierDesign +
+                  " in this run; nothing was written");
+    }
+  }
+}
+
 std::string Millimetres(double units) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", units / 10.0);
@@ -43,13 +64,22 @@ std::string Millimetres(double units) {
 }  // namespace
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
-  const TTargetSettings settings = ResolveSettings(options.settings);
+  TTargetSettings settings;
+  try {
+    settings = ResolveSettings(options.settings);
+  } catch (const std::exception& e) {
+    ReportFailure(err, options.settings.settingsFile ? PathToUtf8(*options.settings.settingsFile) : "settings",
+                  e.what());
+    return 1;
+  }
   NullDesignView view;
   DesignSession session(options.library.Resolve(), view, nullptr, {});
+  std::vector<std::pair<std::string, std::string>> written;
   int status = 0;
   for (const std::string& design : options.designs) {
     const std::string output = OutputFor(options, design);
     try {
+      CheckOutput(output, options.designs, written);
       session.OpenDesignFile(design, "");
       ConversionSummary summary;
       const WriteOutcome outcome =
@@ -60,6 +90,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         status = 1;
         continue;
       }
+      written.emplace_back(design, output);
       out << design << " -> " << output << ": " << summary.stitches << " stitches, " << summary.colors
           << " colours, " << Millimetres(summary.width) << " x " << Millimetres(summary.height) << " mm\n";
     } catch (const std::exception& e) {

@@ -1,36 +1,71 @@
 #include "cli/Commands.h"
 
-#include <ostream>
-
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
 
 #include "cli/Report.h"
 #include "design/DesignReader.h"
+#include "design/Error.h"
+#include "design/FileBytes.h"
 #include "design/pictures/Preview.h"
 #include "design/xkvFile.h"
 
 namespace moraveen::cli {
+namespace {
+
+// The largest design's preview at scale 1 (8192 x 8192 pixels, 256 MiB); a larger picture is
+// refused before it is allocated.
+constexpr std::int64_t kMaxPreviewPixels = std::int64_t{8192} * 8192;
+
+void CheckPictureSize(const xkvFile& file, int scale) {
+  if (file.width <= 0 || file.height <= 0) throw Error("the design has no cells to draw");
+  const std::int64_t width = std::int64_t{2} * file.width * scale;
+  const std::int64_t height = std::int64_t{2} * file.height * scale;
+  if (width * height > kMaxPreviewPixels) {
+    throw Error("a preview of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is larger than the largest picture written (" + std::to_string(kMaxPreviewPixels) +
+                " pixels); choose a smaller --scale");
+  }
+}
+
+std::vector<std::uint8_t> EncodePng(const QImage& picture) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) throw Error("the picture could not be encoded as PNG");
+  return std::vector<std::uint8_t>(png.begin(), png.end());
+}
+
+}  // namespace
 
 int RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err) {
   QImage picture;
   try {
+    RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
     // The preview needs the file only: no palettes or symbol sets.
     TStitch document{LibraryFolders{}};
     xkvFile file;
     ReadDesignFile(file, document, options.design);
+    CheckPictureSize(file, options.scale);
     picture = RenderPreview(file);
+    if (options.scale > 1) {
+      picture = picture.scaled(picture.width() * options.scale, picture.height() * options.scale,
+                               Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      if (picture.isNull()) throw Error("the scaled picture does not fit in memory");
+    }
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
     return 1;
   }
-  if (options.scale > 1 && !picture.isNull()) {
-    picture = picture.scaled(picture.width() * options.scale, picture.height() * options.scale,
-                             Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  }
-  if (picture.isNull() || !picture.save(QString::fromStdString(options.output), "PNG")) {
-    ReportFailure(err, options.output,
-                  picture.isNull() ? "the design has no cells to draw" : "cannot write the picture");
+  try {
+    SaveFileAtomically(PathFromUtf8(options.output), EncodePng(picture));
+  } catch (const std::exception& e) {
+    ReportFailure(err, options.output, e.what());
     return 1;
   }
   out << options.design << " -> " << options.output << ": " << picture.width() << " x " << picture.height()

@@ -1,7 +1,11 @@
 // moraveen-cli: information about a design, batch conversion and preview pictures, driving the
 // same code as the window.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -19,9 +23,11 @@ void AddLibraryOptions(CLI::App& command, LibraryOptions& library) {
 }
 
 void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
+  // Beyond these ranges a value is a usage error; within them the conversion checks the rest
+  // (a size of 0, a fill lower than the thread) as it does for stored settings.
   const auto millimetres = CLI::Range(0.0f, 100.0f);
-  command.add_option("--cross-width", settings.crossWidth, "Width of one cross in mm")->check(millimetres);
-  command.add_option("--cross-height", settings.crossHeight, "Height of one cross in mm")->check(millimetres);
+  command.add_option("--cross-width", settings.crossWidth, "Width of one cross in mm (above 0)")->check(millimetres);
+  command.add_option("--cross-height", settings.crossHeight, "Height of one cross in mm (above 0)")->check(millimetres);
   command.add_option("--thread", settings.thread, "Machine thread thickness in mm")->check(CLI::Range(0.1f, 100.0f));
   auto* cross = command.add_flag_callback(
       "--stitch-like-cross", [&settings] { settings.stitchLikeCross = true; }, "Stitch each cell as a cross");
@@ -34,8 +40,7 @@ void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
       "--no-back-stitches", [&settings] { settings.backStitches = false; }, "Leave the back stitches out");
   back->excludes(noBack);
   command.add_option("--settings", settings.settingsFile,
-                     "Settings file to start from (default: the window's stored settings)")
-      ->check(CLI::ExistingFile);
+                     "Settings file to start from: one JSON object (default: the window's stored settings)");
 }
 
 }  // namespace
@@ -70,6 +75,7 @@ int main(int argc, char** argv) {
   previewCommand->add_option("-o,--output", preview.output, "Picture to write (PNG)")->required();
   previewCommand->add_option("--scale", preview.scale, "Enlarge N times without smoothing")
       ->check(CLI::Range(1, 64));
+  AddLibraryOptions(*previewCommand, preview.library);
 
   try {
     app.parse(argc, argv);
@@ -87,7 +93,20 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
 
-  if (infoCommand->parsed()) return RunInfo(info, std::cout, std::cerr);
-  if (convertCommand->parsed()) return RunConvert(convert, std::cout, std::cerr);
-  return RunPreview(preview, std::cout, std::cerr);
+  int status = 0;
+  if (infoCommand->parsed()) {
+    status = RunInfo(info, std::cout, std::cerr);
+  } else if (convertCommand->parsed()) {
+    status = RunConvert(convert, std::cout, std::cerr);
+  } else {
+    status = RunPreview(preview, std::cout, std::cerr);
+  }
+  // What was printed must have arrived: a full disk behind standard output is a failure.
+  errno = 0;
+  if (!std::cout.flush() || std::fflush(stdout) != 0) {
+    std::cerr << "moraveen-cli: standard output: cannot write"
+              << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+    return 1;
+  }
+  return status;
 }

@@ -1,11 +1,12 @@
 #include "design/CharacterSetFile.h"
 
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "design/Error.h"
 #include "design/FieldSplitter.h"
+#include "design/FileBytes.h"
 #include "design/LibraryFolders.h"
 #include "design/LibraryText.h"
 #include "design/TStitch.h"
@@ -23,11 +24,15 @@ char16_t SymbolForCode(std::int32_t code) {
   return static_cast<char16_t>(code);
 }
 
-std::string UniqueName(const std::map<std::string, TCharacterInfo>& library, const std::string& name) {
-  if (!library.contains(name)) return name;
-  for (int k = 1;; ++k) {
+// The first of "Name", "Name (1)", "Name (2)", ... that the library lacks. Names are only added
+// between two clears, so the first free number of a name never goes down: each search starts
+// where the last one for that name ended, and many sets of one name load in linear time.
+std::string UniqueName(TStitch& document, const std::string& name) {
+  if (!document.characters.contains(name)) return name;
+  int& k = document.characterNameSuffixes[name];
+  for (k = std::max(k, 1);; ++k) {
     std::string candidate = name + " (" + std::to_string(k) + ")";
-    if (!library.contains(candidate)) return candidate;
+    if (!document.characters.contains(candidate)) return candidate;
   }
 }
 
@@ -36,11 +41,12 @@ std::string UniqueName(const std::map<std::string, TCharacterInfo>& library, con
 void LoadCharacterSets(TStitch& document, const std::filesystem::path& folder) {
   document.CharactersPath = folder;
   document.characters.clear();
+  document.characterNameSuffixes.clear();
   for (const auto& file : ListLibraryFiles(folder, ".chr")) LoadCharacterSetFile(document, file);
 }
 
 void LoadCharacterSetFile(TStitch& document, const std::filesystem::path& file) {
-  LoadCharacterSetLines(document, ReadTextLines(file), file.string());
+  LoadCharacterSetLines(document, ReadTextLines(file), PathToUtf8(file));
 }
 
 void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& lines,
@@ -58,15 +64,14 @@ void LoadCharacterSetLines(TStitch& document, const std::vector<std::string>& li
   if (font.size() > 2) info.fontCharset = ParseInt32(font[2]).value_or(0);
 
   for (std::size_t i = kFirstCodeLine; i < lines.size(); ++i) {
-    const std::int32_t code = StrToInt(lines[i]);
+    const std::int32_t code = StrToInt(lines[i], LineOf(fileName, i));
     if (code < 0 || code > 0xFFFF) {
-      throw Error(fileName + ": line " + std::to_string(i + 1) + ": character code " + std::to_string(code) +
-                  " is outside 0..65535");
+      throw Error(LineOf(fileName, i) + ": character code " + std::to_string(code) + " is outside 0..65535");
     }
     info.characters += SymbolForCode(code);
   }
 
-  std::string name = UniqueName(document.characters, info.Name);
+  std::string name = UniqueName(document, info.Name);
   info.Name = name;
   document.characters.emplace(std::move(name), std::move(info));
 }

@@ -77,7 +77,7 @@ void ReadColors(DesignStream& in, xkvFile& file) {
     info.matchColor = in.ReadColor();
     info.charID = in.ReadInt32();
     info.orderID = i;
-    file.Colors.push_back(std::move(info));
+    if (i < kMaxDesignColors) file.Colors.push_back(std::move(info));
   }
 }
 
@@ -203,7 +203,7 @@ void ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uin
 }
 
 void ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName) {
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(PathFromUtf8(fileName), kMaxDesignFileBytes, "design file");
   ReadDesignData(target, document, bytes, std::filesystem::path(fileName).filename().string());
 }
 

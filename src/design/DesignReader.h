@@ -20,6 +20,14 @@ inline constexpr std::int64_t kMaxDesignCells = 4096 * 4096;
 inline constexpr std::int64_t kMaxDesignCells = 8 * 8;
 #endif
 
+// The largest design file read: the two cell grids of the largest design take 320 MiB; colours,
+// back stitches and texts have the rest.
+inline constexpr std::uintmax_t kMaxDesignFileBytes = std::uintmax_t{512} << 20;
+
+// Colour numbers in cells are 16-bit, so no cell can name a colour beyond the first 32768; later
+// colour entries of a file are skipped.
+inline constexpr std::int32_t kMaxDesignColors = 32768;
+
 // Reads a Velloran design file (*.xkv, *.xkvp; the bytes decide, not the name) into `target`,
 // and the title and comment lines of its text block into `document` (Title replaced, lines
 // appended). Throws Error when the file cannot be read or breaks the model's limits; a file that

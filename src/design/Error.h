@@ -12,12 +12,17 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A numeric field of a library file that is not an integer. The message is fixed:
-// "'<text>' is not a valid integer value".
+// A numeric field of a library file that is not an integer: "'<text>' is not a valid integer
+// value", after "<where>: " when the place is known (e.g. "Cotton.ctb, line 12").
 class ConvertError : public Error {
  public:
-  explicit ConvertError(const std::string& text)
-      : Error("'" + text + "' is not a valid integer value") {}
+  explicit ConvertError(const std::string& text, const std::string& where = {})
+      : Error((where.empty() ? std::string() : where + ": ") + "'" + text + "' is not a valid integer value") {}
 };
+
+// The place of a line in a library file, for messages: "<file>, line <number>" (from 1).
+inline std::string LineOf(const std::string& fileName, std::size_t index) {
+  return fileName + ", line " + std::to_string(index + 1);
+}
 
 }  // namespace moraveen

@@ -8,15 +8,24 @@
 
 namespace moraveen {
 
-// The whole content of a file, read in one go. Throws Error naming the path and the system's
-// reason when the file cannot be opened or read.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+// The whole content of a regular file of at most `maxBytes` bytes, read in one go. Throws Error
+// naming the path when the file cannot be opened or read, is not a regular file (a folder, a
+// device, a pipe: nothing is read from it), or is larger than `maxBytes`; the size is checked
+// before anything is allocated. `what` names the kind of file in the size message ("design file").
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                        const std::string& what);
 
 // Writes `bytes` to a new temporary file beside the target, puts them on disk and renames the
-// file over the target, so the target is either the old file or the complete new one. On failure
-// the temporary file is removed and an Error naming the target is thrown. A replaced file keeps
-// its permissions.
+// file over the target, so the target is either the old file or the complete new one. A target
+// that is a symbolic link keeps the link: the file it points to is replaced. An existing target
+// that is not a regular file, or that is read-only, is refused before anything is written. On
+// failure, and when the program is interrupted or terminated meanwhile, the temporary file is
+// removed; a failure throws an Error naming the target. A replaced file keeps its permissions.
 void SaveFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
+// Throws Error when `output` is the same file as `input` (the same file on disk, whatever the
+// path): writing it would destroy the input. A missing output is never the input.
+void RefuseToOverwriteInput(const std::filesystem::path& output, const std::filesystem::path& input);
 
 // File names are UTF-8 throughout the program.
 std::filesystem::path PathFromUtf8(const std::string& fileName);

@@ -7,7 +7,7 @@
 namespace moraveen {
 
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path, kMaxLibraryFileBytes, "library file");
   return SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
@@ -43,9 +43,9 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::int32_t StrToInt(std::string_view text) {
+std::int32_t StrToInt(std::string_view text, const std::string& where) {
   if (auto value = ParseInt32(text)) return *value;
-  throw ConvertError(std::string(text));
+  throw ConvertError(std::string(text), where);
 }
 
 }  // namespace moraveen

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "design/Error.h"
 #include "design/FieldSplitter.h"
+#include "design/FileBytes.h"
 #include "design/LibraryFolders.h"
 #include "design/LibraryText.h"
 #include "design/TStitch.h"
@@ -38,10 +40,10 @@ void LoadPalettes(TStitch& document, const std::filesystem::path& folder) {
 }
 
 void LoadPaletteFile(TStitch& document, const std::filesystem::path& file) {
-  LoadPaletteLines(document, ReadTextLines(file));
+  LoadPaletteLines(document, ReadTextLines(file), PathToUtf8(file));
 }
 
-void LoadPaletteLines(TStitch& document, const std::vector<std::string>& lines) {
+void LoadPaletteLines(TStitch& document, const std::vector<std::string>& lines, const std::string& fileName) {
   std::string name = PaletteName(lines);
   if (document.ColorPalettes.contains(name)) return;
 
@@ -52,13 +54,14 @@ void LoadPaletteLines(TStitch& document, const std::vector<std::string>& lines) 
     if (fields.size() != 5 && fields.size() != 6) continue;
     // Five fields: the first is both name and identifier.
     const std::size_t rgb = fields.size() - 4;
+    const std::string where = LineOf(fileName, i);
     TColorInfo info;
     info.colorName = fields[0];
     info.colorID = fields[rgb - 1];
-    const std::int32_t red = StrToInt(fields[rgb]);
-    const std::int32_t green = StrToInt(fields[rgb + 1]);
-    const std::int32_t blue = StrToInt(fields[rgb + 2]);
-    info.charID = StrToInt(fields[rgb + 3]);
+    const std::int32_t red = StrToInt(fields[rgb], where);
+    const std::int32_t green = StrToInt(fields[rgb + 1], where);
+    const std::int32_t blue = StrToInt(fields[rgb + 2], where);
+    info.charID = StrToInt(fields[rgb + 3], where);
     info.matchColor = ColorKey(red, green, blue);
     info.orderID = lineNumber;
     palette->add(info.matchColor, std::move(info));

@@ -51,6 +51,8 @@ class TStitch {
   std::vector<std::string> comment;
   TAlphaColor BackGroundColor = 0xFFFFFFFF;
   std::map<std::string, TCharacterInfo> characters;
+  // Per symbol-set name, the number from which the next clash looks for a free "Name (k)".
+  std::map<std::string, int> characterNameSuffixes;
   std::map<std::string, std::unique_ptr<ColorTable>> ColorPalettes;
   std::unique_ptr<ColorTable> Colors;
   std::unique_ptr<TCharacters> chars;

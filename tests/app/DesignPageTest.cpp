@@ -102,7 +102,8 @@ TEST_F(DesignPageTest, OpenErrorIsShownAndTheWindowStaysUsable) {
   WriteFile(Library().palettes / "bad.ctb", "###Bad\r\nx\r\nBlack,310,zero,0,0,1\r\n");
   OpenDesign(WriteDesign("other.xkv"));
   ASSERT_EQ(dialogs->messages.size(), 2u);
-  EXPECT_EQ(dialogs->messages[1], "'zero' is not a valid integer value");
+  EXPECT_EQ(dialogs->messages[1],
+            (Library().palettes / "bad.ctb").string() + ", line 3: 'zero' is not a valid integer value");
   EXPECT_EQ(Find<QTableWidget>("Grid1")->rowCount(), 2);
   EXPECT_TRUE(Find<FitImage>("Image")->HasPicture());
   EXPECT_TRUE(window.windowTitle().endsWith("good.xkv"));

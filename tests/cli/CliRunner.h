@@ -33,8 +33,10 @@ inline std::string ReadWhole(const std::filesystem::path& file) {
 }
 
 // Runs the built moraveen-cli with the arguments; HOME and XDG_CONFIG_HOME point into `scratch`
-// so no test reads the user's settings or Velloran folders.
-inline CliResult RunCli(const TempFolder& scratch, const std::vector<std::string>& args) {
+// so no test reads the user's settings or Velloran folders. Standard output goes to
+// `stdoutTarget` when one is given (then `out` stays empty).
+inline CliResult RunCli(const TempFolder& scratch, const std::vector<std::string>& args,
+                        const std::string& stdoutTarget = {}) {
   std::string command = "HOME=" + ShellQuote(scratch.path().string()) +
                         " XDG_CONFIG_HOME=" + ShellQuote((scratch / "config").string()) + " WINEPREFIX=" +
                         ShellQuote((scratch / "wine").string()) + " " +
@@ -42,7 +44,9 @@ inline CliResult RunCli(const TempFolder& scratch, const std::vector<std::string
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
   const auto out = scratch / "stdout.txt";
   const auto err = scratch / "stderr.txt";
-  command += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string()) + " </dev/null";
+  std::filesystem::remove(out);
+  command += " >" + ShellQuote(stdoutTarget.empty() ? out.string() : stdoutTarget) + " 2>" +
+             ShellQuote(err.string()) + " </dev/null";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWhole(out), ReadWhole(err)};
 }

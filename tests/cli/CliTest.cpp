@@ -7,7 +7,7 @@
 #include <QImage>
 #include <nlohmann/json.hpp>
 
-#include "cli/CliRunner.h"
+#include "cli/CliFixture.h"
 #include "support/DesignFileBuilder.h"
 #include "support/EmbroideryDecoders.h"
 
@@ -15,41 +15,6 @@ namespace moraveen::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kLibrary = fs::path(MORAVEEN_SOURCE_DIR) / "samples" / "library";
-
-std::vector<std::string> WithLibrary(std::vector<std::string> args) {
-  args.insert(args.end(), {"--palettes", (kLibrary / "Palettes").string(), "--symbols",
-                           (kLibrary / "Characters").string()});
-  return args;
-}
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
-  const std::string text = ReadWhole(file);
-  return {text.begin(), text.end()};
-}
-
-// Three crosses in the top row: red, red, then blue; one blue back stitch.
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DesignFileBuilder()
-        .PaletteName("Moraveen Basic v1")
-        .CharsName("Standard Art Symbole")
-        .Size(3, 2)
-        .Color("Rose Red", "321", 0xC8102E, 0)
-        .Color("Royal Blue", "797", 0x13477D, 6)
-        .Cell(0, 0, 0)
-        .Cell(1, 0, 0)
-        .Cell(2, 0, 1)
-        .BackStitch(0, 4, 6, 4, 0x13477D)
-        .Text("Tiny", {"three crosses"})
-        .WriteTo(design);
-  }
-
-  TempFolder scratch;
-  const fs::path design = scratch / "tiny.xkv";
-};
 
 TEST_F(CliTest, HelpAndVersionSucceed) {
   const CliResult help = RunCli(scratch, {"--help"});

@@ -102,7 +102,7 @@ TEST_F(CharacterSetFileTest, NamesAreCaseSensitive) {
 struct BadCodeCase {
   const char* name;
   std::string codeLines;
-  std::string message;  // after the path for range errors
+  std::string message;  // after the path
   bool convertError;
 };
 
@@ -115,7 +115,7 @@ TEST_P(BadCodeTest, BadCodeStopsTheDocument) {
     FAIL() << "no error";
   } catch (const ConvertError& e) {
     EXPECT_TRUE(GetParam().convertError);
-    EXPECT_EQ(std::string(e.what()), GetParam().message);
+    EXPECT_EQ(std::string(e.what()), path.string() + GetParam().message);
   } catch (const Error& e) {
     EXPECT_FALSE(GetParam().convertError);
     EXPECT_EQ(std::string(e.what()), path.string() + GetParam().message);
@@ -124,11 +124,11 @@ TEST_P(BadCodeTest, BadCodeStopsTheDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, BadCodeTest,
-    ::testing::Values(BadCodeCase{"word", "A\n", "'A' is not a valid integer value", true},
-                      BadCodeCase{"empty_line", "\n66\n", "'' is not a valid integer value", true},
+    ::testing::Values(BadCodeCase{"word", "A\n", ", line 5: 'A' is not a valid integer value", true},
+                      BadCodeCase{"empty_line", "\n66\n", ", line 5: '' is not a valid integer value", true},
                       BadCodeCase{"above_16_bits", "66\n70000\n",
-                                  ": line 6: character code 70000 is outside 0..65535", false},
-                      BadCodeCase{"negative", "-1\n", ": line 5: character code -1 is outside 0..65535",
+                                  ", line 6: character code 70000 is outside 0..65535", false},
+                      BadCodeCase{"negative", "-1\n", ", line 5: character code -1 is outside 0..65535",
                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -142,13 +142,13 @@ struct BadLineCase {
 class BadColorLineTest : public PaletteFileTest, public ::testing::WithParamInterface<BadLineCase> {};
 
 // One bad palette stops the document from being built.
-TEST_P(BadColorLineTest, NonIntegerFieldIsAConvertError) {
-  Palette("p.ctb", "###P\n;$V1\n" + GetParam().line + "\n");
+TEST_P(BadColorLineTest, NonIntegerFieldIsAConvertErrorNamingFileAndLine) {
+  const auto path = Palette("p.ctb", "###P\n;$V1\nX,1,2,3,4\n" + GetParam().line + "\n");
   try {
     Load();
     FAIL() << "no error";
   } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), GetParam().message);
+    EXPECT_EQ(std::string(e.what()), path.string() + ", line 4: " + GetParam().message);
   }
 }
 

@@ -13,7 +13,9 @@
 
 #include "UWriteClasses/WriteEmbFile.h"
 #include "app/uTargetCore.h"
+#include "design/CharacterSetFile.h"
 #include "design/Error.h"
+#include "design/TStitch.h"
 #include "design/OpenDesign.h"
 #include "open/OpenFixtures.h"
 #include "support/DesignFileBuilder.h"
@@ -119,6 +121,30 @@ TEST_F(HostileDesignTest, ColourCountOf2Pow31InAShortFileOpensWithTheColoursItHo
   EXPECT_EQ(session.CurrentDesign()->Colors->find(0xFF000000)->colorCount, 2);
 }
 
+// Cells hold 16-bit colour numbers, so colours beyond the first 32768 can never be used: they are
+// read past, not kept, and the blocks after them are still found.
+TEST_F(HostileDesignTest, ColoursNoCellCanNameAreSkipped) {
+  DesignFileBuilder design = DesignFileBuilder().Size(2, 1).Cell(0, 0, 32767).Cell(1, 0, 1);
+  for (int i = 0; i < 40000; ++i) design.Color("", "", static_cast<std::uint32_t>(i), 0);
+  Open(design.BackStitch(0, 0, 2, 0, 39999).Build());
+  EXPECT_EQ(session.CurrentDesignFile()->Colors.size(), 32768u);
+  EXPECT_EQ(session.CurrentDesignFile()->Pixels.at(0, 0), 32767);
+  ASSERT_EQ(session.CurrentDesignFile()->BackStitches.size(), 1u);
+  EXPECT_EQ(session.ColorSymbolList()->size(), 3u);
+}
+
+// Thousands of symbol sets of one name each get the next free number.
+TEST_F(HostileDesignTest, ManySymbolSetsOfOneNameAreNumberedInTurn) {
+  TStitch document(LibraryFolders{});
+  document.characters.emplace("Same (3)", TCharacterInfo{});
+  for (int i = 0; i < 20000; ++i) LoadCharacterSetLines(document, {"Same", "", "Arial", "65"}, "same.chr");
+  EXPECT_EQ(document.characters.size(), 20001u);
+  for (const char* name : {"Same", "Same (1)", "Same (2)", "Same (4)", "Same (19999)", "Same (20000)"}) {
+    EXPECT_TRUE(document.characters.contains(name)) << name;
+  }
+  EXPECT_FALSE(document.characters.contains("Same (20001)"));
+}
+
 // Every string at its limit of 9999 bytes, many times over: the design opens and converts, and
 // the fixed-width text fields of the output never grow with the texts.
 TEST_F(HostileDesignTest, StringsOf9999BytesRepeatedOpenAndConvertToFilesOfUsualSize) {
@@ -154,7 +180,7 @@ TEST_F(HostileDesignTest, SymbolCodeBeyond16BitsStopsEveryOpenNamingFileAndLine)
     Open(TwoColours().Build());
     FAIL() << "opened";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), set.string() + ": line 5: character code 65536 is outside 0..65535");
+    EXPECT_EQ(std::string(e.what()), set.string() + ", line 5: character code 65536 is outside 0..65535");
   }
 }
 

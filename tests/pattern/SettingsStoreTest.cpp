@@ -231,6 +231,52 @@ TEST_F(SettingsStoreTest, ReadSettingsFileHasNoSideEffects) {
   EXPECT_EQ(ReadSettingsFile(root / "good.cfg")->HeightOfCrosses(), 2.5f);
 }
 
+// A settings file the user names is read strictly: anything but one JSON object whose known
+// members have the right types is an error naming the file and the key.
+TEST_F(SettingsStoreTest, NamedSettingsFileIsReadStrictly) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // after the path; empty: read
+  };
+  const std::vector<Case> cases = {
+      {"object", R"({"threadThik":0.25,"widthofCrosses":2,"HEIGHTOFCROSSES":4,"stitchLikeCross":true,"x":"y"})", ""},
+      {"text after the object", R"({"threadThik":0.3} // note)", ": not a JSON settings object: invalid JSON at byte 20"},
+      {"second object", R"({"threadThik":0.3}{})", ": not a JSON settings object: invalid JSON at byte 19"},
+      {"empty file", "", ": not a JSON settings object: invalid JSON at byte 1"},
+      {"array", "[1,2]", ": not a JSON settings object"},
+      {"number as text", R"({"threadThik":"0.3"})", ": \"threadThik\" must be a number"},
+      {"switch as number", R"({"widthofCrosses":3,"stitchLikeCross":1})", ": \"stitchLikeCross\" must be true or false"},
+      {"size as null", R"({"HeightOfCrosses":null})", ": \"HeightOfCrosses\" must be a number"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = root / "named.cfg";
+    WriteAll(file, c.text);
+    if (c.message.empty()) {
+      const TTargetSettings read = ReadSettingsFileStrictly(file);
+      ExpectValues(read, {0.25f, 2, 4, false, true});
+      continue;
+    }
+    try {
+      ReadSettingsFileStrictly(file);
+      ADD_FAILURE() << c.name << ": read";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), file.string() + c.message) << c.name;
+    }
+  }
+}
+
+TEST_F(SettingsStoreTest, SettingsFilesThatAreNotRegularOrTooLargeAreNotRead) {
+  const fs::path large = root / "large.cfg";
+  WriteAll(large, "{\"threadThik\":0.3" + std::string(kMaxSettingsFileBytes, ' ') + "}");
+  EXPECT_FALSE(ReadSettingsFile(large).has_value());
+  EXPECT_FALSE(ReadSettingsFile("/dev/zero").has_value());
+  EXPECT_FALSE(ReadSettingsFile(root).has_value());
+  EXPECT_THROW(ReadSettingsFileStrictly(large), Error);
+  EXPECT_THROW(ReadSettingsFileStrictly("/dev/zero"), Error);
+  EXPECT_THROW(ReadSettingsFileStrictly(root), Error);
+}
+
 struct NumberCase {
   const char* name;
   float value;

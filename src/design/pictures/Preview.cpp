@@ -1,12 +1,11 @@
 #include "design/pictures/Preview.h"
 
-#include <QPainter>
-#include <QPen>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "design/Error.h"
+#include "design/pictures/ThinLine.h"
 
 namespace moraveen {
 
@@ -74,14 +73,11 @@ QImage DoublePreview(QImage& preview) {
 }
 
 void DrawBackStitches(QImage& preview, const xkvFile& design) {
-  if (design.BackStitches.empty() || preview.isNull()) return;
-  QPainter painter(&preview);
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setOpacity(1.0);
+  // Our own exact-coverage lines: the painter's smoothing took seconds for a few thousand long
+  // stitches.
   for (const TBackStitch& stitch : design.BackStitches) {
-    painter.setPen(QPen(QColor::fromRgba(stitch.Color), 0.5, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(QPointF(stitch.FromPoint.X, stitch.FromPoint.Y),
-                     QPointF(stitch.ToPoint.X, stitch.ToPoint.Y));
+    DrawThinLine(preview, QPointF(stitch.FromPoint.X, stitch.FromPoint.Y), QPointF(stitch.ToPoint.X, stitch.ToPoint.Y),
+                 0.5, stitch.Color);
   }
 }
 

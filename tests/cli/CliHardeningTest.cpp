@@ -1,0 +1,178 @@
+// The command line with hostile paths and outputs: inputs that are not regular files, outputs
+// that must not be written, settings files that are not what they claim, output that cannot
+// arrive. Each ends at once with exit 1 and a message, and nothing existing is damaged.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CliFixture.h"
+
+namespace moraveen::test {
+namespace {
+
+bool HasTemporaryFile(const fs::path& folder) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".moraveen-")) return true;
+  }
+  return false;
+}
+
+class CliHardeningTest : public CliTest {
+ protected:
+  CliHardeningTest() {
+    fs::create_directory(folder);
+    mkfifo(pipe.c_str(), 0600);
+  }
+  const fs::path folder = scratch / "folder";
+  const fs::path pipe = scratch / "pipe";
+};
+
+struct Refusal {
+  const char* what;
+  std::vector<std::string> args;
+  std::string message;
+};
+
+void ExpectRefusals(const TempFolder& scratch, const std::vector<Refusal>& cases) {
+  for (const Refusal& c : cases) {
+    const CliResult result = RunCli(scratch, WithLibrary(c.args));
+    EXPECT_EQ(result.status, 1) << c.what << ": " << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << ": " << result.err;
+    EXPECT_EQ(result.err.find(": " + c.args[1] + ": " + c.args[1]), std::string::npos)
+        << c.what << ": the path is printed twice: " << result.err;
+  }
+}
+
+TEST_F(CliHardeningTest, InputsThatAreNotRegularFilesAreRefused) {
+  const std::string out = (scratch / "out.pes").string();
+  ExpectRefusals(scratch, {
+      {"design is a pipe", {"info", pipe.string()}, pipe.string() + ": a pipe, not a regular file"},
+      {"design is a folder", {"convert", folder.string(), "-o", out}, folder.string() + ": a folder, not a regular file"},
+      {"design is a device", {"preview", "/dev/zero", "-o", (scratch / "z.png").string()},
+       "/dev/zero: a device, not a regular file"},
+      {"settings are a pipe", {"convert", design.string(), "-o", out, "--settings", pipe.string()},
+       pipe.string() + ": a pipe, not a regular file"},
+      {"settings are a device", {"convert", design.string(), "-o", out, "--settings", "/dev/zero"},
+       "/dev/zero: a device, not a regular file"},
+      {"settings are a folder", {"convert", design.string(), "-o", out, "--settings", folder.string()},
+       folder.string() + ": a folder, not a regular file"},
+  });
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(CliHardeningTest, NamedSettingsFilesAreReadStrictly) {
+  const std::string out = (scratch / "out.pes").string();
+  const fs::path trailing = scratch.Write("trailing.cfg", R"({"threadThik":0.3,"widthofCrosses":3} // note)");
+  const fs::path wrongType = scratch.Write("type.cfg", R"({"threadThik":0.3,"widthofCrosses":"3"})");
+  ExpectRefusals(scratch, {
+      {"text after the object", {"convert", design.string(), "-o", out, "--settings", trailing.string()},
+       trailing.string() + ": not a JSON settings object"},
+      {"wrong type", {"convert", design.string(), "-o", out, "--settings", wrongType.string()},
+       wrongType.string() + ": \"widthofCrosses\" must be a number"},
+      {"missing file", {"convert", design.string(), "-o", out, "--settings", (scratch / "none.cfg").string()},
+       "none.cfg: cannot open"},
+  });
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(CliHardeningTest, OutputsThatAreNotWritableRegularFilesAreRefusedAndKept) {
+  const fs::path readOnly = scratch.Write("read-only.pes", "old");
+  fs::permissions(readOnly, fs::perms::owner_read);
+  const fs::path folderPes = scratch / "folder.pes";
+  fs::create_directory(folderPes);
+  const fs::path pipePes = scratch / "pipe.pes";
+  mkfifo(pipePes.c_str(), 0600);
+  const fs::path fullPes = scratch / "full.pes";  // a link to the full device
+  fs::create_symlink("/dev/full", fullPes);
+  ExpectRefusals(scratch, {
+      {"convert to the full device", {"convert", design.string(), "-o", fullPes.string()}, "full.pes\": it is a device"},
+      {"convert to a pipe", {"convert", design.string(), "-o", pipePes.string()}, "pipe.pes\": it is a pipe"},
+      {"convert to a folder", {"convert", design.string(), "-o", folderPes.string()}, "it is a folder"},
+      {"convert over a read-only file", {"convert", design.string(), "-o", readOnly.string()}, "the file is read-only"},
+      {"preview to the full device", {"preview", design.string(), "-o", "/dev/full"}, "\"/dev/full\": it is a device"},
+      {"preview over a read-only file", {"preview", design.string(), "-o", readOnly.string()}, "the file is read-only"},
+  });
+  EXPECT_TRUE(fs::is_fifo(pipePes));
+  EXPECT_TRUE(fs::is_symlink(fullPes));
+  EXPECT_TRUE(fs::is_directory(folderPes));
+  EXPECT_EQ(ReadWhole(readOnly), "old");
+  EXPECT_FALSE(HasTemporaryFile(scratch.path()));
+}
+
+TEST_F(CliHardeningTest, TheInputIsNeverWrittenOver) {
+  const fs::path odd = scratch / "odd.pes";  // a design whose name has an output's extension
+  fs::copy_file(design, odd);
+  const std::string before = ReadWhole(odd);
+  ExpectRefusals(scratch, {
+      {"-o names the design", {"convert", odd.string(), "-o", odd.string()}, "it is the input"},
+      {"-d is the design's folder", {"convert", odd.string(), "-f", "pes", "-d", scratch.path().string()},
+       "it is the input"},
+      {"preview over the design", {"preview", odd.string(), "-o", odd.string()}, "it is the input"},
+  });
+  EXPECT_EQ(ReadWhole(odd), before);
+}
+
+TEST_F(CliHardeningTest, ABatchWhoseOutputsCollideKeepsTheFirstResult) {
+  fs::create_directories(scratch / "a");
+  fs::create_directories(scratch / "b");
+  fs::create_directories(scratch / "out");
+  fs::copy_file(design, scratch / "a" / "x.xkv");
+  DesignFileBuilder().Size(1, 1).Color("Black", "310", 0x000000, 0).Cell(0, 0, 0).WriteTo(scratch / "b" / "x.xkv");
+
+  ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", (scratch / "a" / "x.xkv").string(), "-o",
+                                         (scratch / "alone.pes").string()}))
+                .status,
+            0);
+  const CliResult batch = RunCli(scratch, WithLibrary({"convert", (scratch / "a" / "x.xkv").string(),
+                                                       (scratch / "b" / "x.xkv").string(), "-f", "pes", "-d",
+                                                       (scratch / "out").string()}));
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_NE(batch.err.find((scratch / "b" / "x.xkv").string() + ": Cannot write the file"), std::string::npos)
+      << batch.err;
+  EXPECT_NE(batch.err.find("written from " + (scratch / "a" / "x.xkv").string()), std::string::npos) << batch.err;
+  EXPECT_EQ(ReadWhole(scratch / "out" / "x.pes"), ReadWhole(scratch / "alone.pes"));
+}
+
+TEST_F(CliHardeningTest, ALinkedOutputKeepsItsLink) {
+  fs::create_directory(scratch / "real");
+  fs::create_symlink(scratch / "real" / "rose.pes", scratch / "rose.pes");
+  ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", (scratch / "rose.pes").string()})).status, 0);
+  EXPECT_TRUE(fs::is_symlink(scratch / "rose.pes"));
+  EXPECT_EQ(ReadWhole(scratch / "real" / "rose.pes").substr(0, 8), "#PES0001");
+}
+
+TEST_F(CliHardeningTest, OutputThatCannotBeWrittenToStandardOutputFails) {
+  const CliResult info = RunCli(scratch, WithLibrary({"info", design.string()}), "/dev/full");
+  EXPECT_EQ(info.status, 1);
+  EXPECT_NE(info.err.find("moraveen-cli: standard output: cannot write"), std::string::npos) << info.err;
+}
+
+TEST_F(CliHardeningTest, PreviewPictureSizeIsCheckedBeforeItIsDrawn) {
+  // A few hundred bytes claim 4096 x 4096 cells: 8192 x 8192 pixels at scale 1, 65536 x 65536 at 8.
+  const DesignFileBuilder builder = DesignFileBuilder().Size(1, 1).Color("Black", "310", 0x000000, 0);
+  std::vector<std::uint8_t> bytes = builder.Build();
+  PutInt32(bytes, builder.OffsetOf("width"), 4096);
+  PutInt32(bytes, builder.OffsetOf("width") + 4, 4096);
+  bytes.resize(builder.OffsetOf("pixels"));
+  const fs::path large = scratch.Write("large.xkv", std::string(bytes.begin(), bytes.end()));
+
+  const CliResult result = RunCli(scratch, {"preview", large.string(), "-o", (scratch / "l.png").string(), "--scale", "8"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("a preview of 65536 x 65536 pixels is larger than the largest picture written"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(scratch / "l.png"));
+}
+
+TEST_F(CliHardeningTest, PreviewTakesTheLibraryOptionsOfTheOtherCommands) {
+  const CliResult result = RunCli(scratch, WithLibrary({"preview", design.string(), "-o", (scratch / "p.png").string()}));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::exists(scratch / "p.png"));
+}
+
+}  // namespace
+}  // namespace moraveen::test
