@@ -202,7 +202,7 @@ std::shared_ptr<EmbThread> EmbPattern::GetThreadorFiller(std::int32_t index) {
   return newFillerThread();
 }
 
-void EmbPattern::FixColorCount() {
+std::int32_t EmbPattern::ColorBlockCount() const {
   std::int32_t blocks = 0;
   bool beforeFirstStitch = true;
   const std::int32_t* commands = stitches.commandData();
@@ -215,6 +215,11 @@ void EmbPattern::FixColorCount() {
       ++blocks;
     }
   }
+  return blocks;
+}
+
+void EmbPattern::FixColorCount() {
+  const std::int32_t blocks = ColorBlockCount();
   while (getThreadCount() < blocks) ThreadList.push_back(GetThreadorFiller(getThreadCount()));
 }
 

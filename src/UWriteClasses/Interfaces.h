@@ -229,6 +229,8 @@ class EmbPattern : public Points {
   std::int32_t getThreadCount() const { return static_cast<std::int32_t>(ThreadList.size()); }
   // The thread of a colour block, or a new random filler thread past the end of the list.
   std::shared_ptr<EmbThread> GetThreadorFiller(std::int32_t index);
+  // The colour blocks of the stitch list: one from its first stitch, one more per colour change after it.
+  std::int32_t ColorBlockCount() const;
   // Appends filler threads until every colour block of the stitch list has one.
   void FixColorCount();
   std::vector<std::shared_ptr<EmbThread>> getUniqueThreadList() const;
