@@ -1,9 +1,11 @@
 #pragma once
 
 // Number handling shared by the writers: ceilings that refuse values no integer field can hold,
-// the bounds of a stitch list, and the position reached by relative moves.
+// the bounds of a stitch list, the checks that refuse a design a format's fields cannot hold, and
+// the position reached by relative moves.
 
 #include <cstdint>
+#include <string_view>
 
 namespace moraveen {
 
@@ -32,6 +34,41 @@ struct PatternBounds {
 
 // The stitch list's bounds; all 0 for an empty list, which has none.
 PatternBounds boundsOf(const EmbPattern& pattern);
+
+// The ceiling in 64 bits, for checks made before encoding; NaN and values beyond +-2^62 become the
+// nearest of +-2^62, which every field range refuses.
+std::int64_t ceilWide(double v);
+
+// The values a fixed-width field holds.
+struct FieldRange {
+  std::int64_t lo = 0;
+  std::int64_t hi = 0;
+  bool holds(std::int64_t v) const { return v >= lo && v <= hi; }
+};
+
+inline constexpr FieldRange Int16Range{-32768, 32767};
+
+// The checks a writer makes before it writes a byte. Each refuses, with an Error that names the
+// format and the most it holds, a design that one of the format's fixed-width fields would wrap.
+class FormatFit {
+ public:
+  explicit FormatFit(std::string_view format) : format(format) {}
+
+  // Width and height in tenths of a millimetre, as the fields hold them:
+  // "PES holds designs up to 3276.7 x 3276.7 mm; this one is 12288.0 x 3.0 mm".
+  void size(std::int64_t width, std::int64_t height, std::int64_t maxWidth, std::int64_t maxHeight) const;
+  // The same refusal, for a design whose size shows in other fields too.
+  [[noreturn]] void refuseSize(std::int64_t width, std::int64_t height, std::int64_t maxWidth,
+                               std::int64_t maxHeight) const;
+  // A position in 1/unitsPerMm millimetre: "XXX holds designs whose left edge lies from -3276.7
+  // to 3276.8 mm; this one's lies at 4000.0 mm".
+  void position(std::string_view what, FieldRange range, std::int64_t value, int unitsPerMm = 10) const;
+  // "PCS holds up to 65535 stitches; this one has 70000".
+  void count(std::string_view what, std::int64_t most, std::int64_t value) const;
+
+ private:
+  std::string_view format;
+};
 
 // The position reached by the moves written so far, starting at 0. Each move is the ceiling of
 // the distance from the position actually reached, so fractional coordinates never accumulate an
