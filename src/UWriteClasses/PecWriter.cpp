@@ -14,6 +14,9 @@ namespace {
 constexpr std::int32_t HeaderSize = 512;
 constexpr std::int32_t HeaderColorRoom = 463;  // header bytes from offset 49 on
 constexpr std::int32_t FieldLimit = 2047;      // a 12-bit displacement holds -2048..2047
+constexpr std::int32_t BlockHeaderSize = 20;
+constexpr std::int64_t MaxBlockLength = 0xFFFFFF;  // the 24-bit length L
+constexpr std::int64_t MaxThreads = 256;           // the header holds their count less one in a byte
 
 // The number of equal-ish pieces a move needs so that no piece exceeds `limit` in either direction.
 std::int64_t PiecesFor(std::int64_t dx, std::int64_t dy, std::int64_t limit) {
@@ -52,13 +55,28 @@ PecWriter::PecWriter() {
 }
 
 void PecWriter::Write() {
+  PreparePec("PEC");
   write(std::string_view("#PEC0001"));
   Write_pec();
 }
 
+void PecWriter::PreparePec(std::string_view format) {
+  const FormatFit fit(format);
+  const PatternBounds bounds = boundsOf(*pattern);
+  fit.size(ceilWide(bounds.width), ceilWide(bounds.height), Int16Range.hi, Int16Range.hi);
+  // The origin fields hold 0x9000 - v, which reads back as v while v fits in 16 signed bits.
+  fit.position("left edge", Int16Range, ceilWide(bounds.minX));
+  fit.position("top edge", Int16Range, ceilWide(bounds.minY));
+  fit.count("threads", MaxThreads, std::max(pattern->getThreadCount(), pattern->ColorBlockCount()));
+  // Only the encoding itself tells the length of the stitch data.
+  encodeStitches();
+  fit.count("bytes of stitch data", MaxBlockLength - BlockHeaderSize,
+            static_cast<std::int64_t>(stitchData.size()));
+}
+
 PecWriter::ColorLists PecWriter::Write_pec() {
   pattern->FixColorCount();
-  stream->reserve(stream->size() + HeaderSize + 20 + 2 * static_cast<std::size_t>(pattern->size()) + 4096);
+  stream->reserve(stream->size() + HeaderSize + BlockHeaderSize + stitchData.size() + 4096);
   ColorLists lists = Write_pec_header();
   Write_pec_block();
   writeThumbnails();
@@ -119,7 +137,7 @@ void PecWriter::Write_pec_block() {
   // The origin fields hold 0x9000 - v modulo 65536.
   writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minX))));
   writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minY))));
-  encodeStitches();
+  write(stitchData);
   writeSpaceHolder24LE(tell() - B, lengthField);
 }
 
@@ -151,7 +169,10 @@ void PecWriter::encodeStitches() {
   const std::int32_t* data = list.commandData();
   const std::int32_t n = list.size();
   MoveTracker reached;
-  ByteBatch out(*this);
+  stitchData.clear();
+  stitchData.reserve(2 * static_cast<std::size_t>(n) + 1);
+  WriteHelper buffer(stitchData);
+  ByteBatch out(buffer);
   bool jumpPending = false;
   bool firstColor = true;
   for (std::int32_t i = 0; i < n; ++i) {

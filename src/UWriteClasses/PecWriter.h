@@ -4,6 +4,7 @@
 // stitch block, the thumbnails). The PES writer appends the same section through Write_pec.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "UWriteClasses/EmbWriter.h"
@@ -23,11 +24,12 @@ class PecWriter : public EmbWriter {
     std::vector<TAlphaColor> colors;
   };
 
-  // Tops up the pattern's threads to one per colour block, then header, stitch block, thumbnails.
+  // Tops up the pattern's threads to one per colour block, then header, stitch block, thumbnails;
+  // PreparePec has run before.
   ColorLists Write_pec();
   ColorLists Write_pec_header();
+  // Writes the block header and the stitch data that PreparePec encoded.
   void Write_pec_block();
-  void encodeStitches();
   void writeThumbnails();
 
   static std::uint16_t encode_long_form(std::int32_t value) {
@@ -39,10 +41,18 @@ class PecWriter : public EmbWriter {
 
  protected:
   void Write() override;
+  // Before a byte is written: refuses a design whose size, origin, threads or stitch data the
+  // PEC section's fields cannot hold (the message names `format`, the file's format), and encodes
+  // the stitch data for Write_pec.
+  void PreparePec(std::string_view format);
 
  private:
+  void encodeStitches();
+
   static void writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending);
   static void writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy);
+
+  std::vector<std::uint8_t> stitchData;
 };
 
 }  // namespace moraveen

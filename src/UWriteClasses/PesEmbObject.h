@@ -22,6 +22,9 @@ struct PesObjectBounds {
   float cx = 0;
   float cy = 0;
 
+  float width() const { return right - left; }
+  float height() const { return bottom - top; }
+
   static PesObjectBounds Of(const EmbPattern& pattern);
 };
 
@@ -31,7 +34,12 @@ struct PesSewResult {
   std::vector<std::int32_t> colorLog;
 };
 
+// Refuses, before a byte is written, a design whose object a 16-bit field cannot hold: its size,
+// the points measured from its edges, the start of a leading jump, the number of segments.
+void CheckPesEmbObject(const EmbPattern& pattern, const PesObjectBounds& bounds);
+
 // Writes the object for a non-empty stitch list; segment colours are indices into `references`.
+// A run of more stitches than a segment holds goes on in the next segment.
 // A colour change without a thread left in the pattern's thread list is an Error.
 PesSewResult WritePesEmbObject(WriteHelper& out, const EmbPattern& pattern, const PesObjectBounds& bounds,
                                const std::vector<std::shared_ptr<EmbThread>>& references);

@@ -19,12 +19,14 @@ constexpr std::int32_t AppendixBytesPerColor = 144;
 void PesWriter::Write() {
   const std::int32_t version = getInt("pes version", 1);
   const bool truncated = getBoolean("truncated", false);
+  if (version != 1 && version != 6)
+    throw Error("PES version " + std::to_string(version) + " is not supported (only 1 and 6)");
+  PreparePec("PES");
+  if (!truncated && pattern->size() > 0) CheckPesEmbObject(*pattern, PesObjectBounds::Of(*pattern));
   if (version == 1) {
     truncated ? writeTruncatedVersion1() : writeFullVersion1();
-  } else if (version == 6) {
-    truncated ? writeTruncatedVersion6() : writeFullVersion6();
   } else {
-    throw Error("PES version " + std::to_string(version) + " is not supported (only 1 and 6)");
+    truncated ? writeTruncatedVersion6() : writeFullVersion6();
   }
 }
 
