@@ -9,11 +9,29 @@ namespace {
 constexpr std::int32_t ShortMoveLimit = 123;
 constexpr std::int32_t ColorTableEntries = 21;
 // Moves are measured from the centre of the 2500 x 4500 unit hoop.
-constexpr double OriginX = 1250;
-constexpr double OriginY = 2250;
+constexpr std::int64_t OriginX = 1250;
+constexpr std::int64_t OriginY = 2250;
+constexpr std::int32_t EndOfStitches = -1;
 
 void WriteZeros(WriteHelper& out, int count) {
   for (int i = 0; i < count; ++i) out.writeInt8(0);
+}
+
+// The escape in front of a command's move: 0 for none, EndOfStitches for a command that ends the
+// stitch data.
+std::int32_t EscapeOf(std::int32_t cmd) {
+  switch (cmd) {
+    case STITCH:
+      return 0;
+    case JUMP:
+      return 0x01;
+    case 2:
+      return 0x03;
+    case COLOR_CHANGE:
+      return 0x08;
+    default:
+      return EndOfStitches;
+  }
 }
 
 }  // namespace
@@ -26,6 +44,7 @@ XxxWriter::XxxWriter() {
 }
 
 void XxxWriter::Write() {
+  checkFits();
   stream->reserve(stream->size() + 256 + 2 * static_cast<std::size_t>(pattern->size()) + 256);
   writeHeader();
   const std::int32_t endField = tell();
@@ -33,6 +52,27 @@ void XxxWriter::Write() {
   encodeStitches();
   writeSpaceHolder32LE(tell(), endField);
   writeColorTable();
+}
+
+void XxxWriter::checkFits() const {
+  const FormatFit fit("XXX");
+  const PatternBounds bounds = boundsOf(*pattern);
+  fit.size(ceilWide(bounds.width), ceilWide(bounds.height), Int16Range.hi, Int16Range.hi);
+  const DataPoints& list = pattern->stitches;
+  if (list.size() == 0) return;
+  // The header holds -minX, maxY and the last point.
+  fit.position("left edge", {-Int16Range.hi, -Int16Range.lo}, ceilWide(bounds.minX));
+  fit.position("bottom edge", Int16Range, ceilWide(bounds.maxY));
+  const std::int32_t last = list.size() - 1;
+  fit.position("last point across", Int16Range, ceilWide(list.getX(last)));
+  fit.position("last point down", Int16Range, ceilWide(list.getY(last)));
+  // The first move runs from the hoop's centre (y written negated); no later move is longer than
+  // the design's size.
+  if (EscapeOf(list.getData(0) & 0xFF) == EndOfStitches) return;
+  fit.position("first point across", {Int16Range.lo + OriginX, Int16Range.hi + OriginX},
+               ceilWide(list.getX(0) - OriginX) + OriginX);
+  fit.position("first point down", {-Int16Range.hi + OriginY, -Int16Range.lo + OriginY},
+               ceilWide(list.getY(0) - OriginY) + OriginY);
 }
 
 void XxxWriter::writeHeader() {
@@ -67,19 +107,10 @@ void XxxWriter::encodeStitches() {
   MoveTracker reached;
   ByteBatch out(*this);
   for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t cmd = data[i] & 0xFF;
     const std::int64_t dx = reached.stepX(xy[2 * i] - OriginX);
     const std::int64_t dy = reached.stepY(xy[2 * i + 1] - OriginY);
-    std::int32_t escape = 0;
-    if (cmd == JUMP) {
-      escape = 0x01;
-    } else if (cmd == 2) {
-      escape = 0x03;
-    } else if (cmd == COLOR_CHANGE) {
-      escape = 0x08;
-    } else if (cmd != STITCH) {
-      break;
-    }
+    const std::int32_t escape = EscapeOf(data[i] & 0xFF);
+    if (escape == EndOfStitches) break;
     if (escape != 0) {
       out.writeInt8(0x7F);
       out.writeInt8(escape);

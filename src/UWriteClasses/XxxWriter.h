@@ -18,6 +18,8 @@ class XxxWriter : public EmbWriter {
   void Write() override;
 
  private:
+  // Refuses, before a byte is written, a design whose size or position a 16-bit field cannot hold.
+  void checkFits() const;
   void writeHeader();
   void encodeStitches();
   void writeColorTable();
