@@ -12,6 +12,12 @@ constexpr std::int32_t NameWidth = 12;
 constexpr std::int32_t HoopHeight = 690;  // 115 mm in sixths of a millimetre
 constexpr std::int32_t JumpFlag = 4;
 constexpr std::int32_t ColorChangeFlag = 3;
+constexpr FieldRange Int24Range{-0x800000, 0x7FFFFF};
+constexpr std::int64_t MaxCount = 0xFFFF;  // the unsigned 16-bit count field
+constexpr int SixthsPerMm = 6;
+
+// Tenths of a millimetre in sixths, before rounding up.
+double InSixths(double v) { return 0.6 * v; }
 
 void WritePoint(ByteBatch& out, std::int32_t X, std::int32_t Y, std::int32_t flags) {
   out.writeInt8(0);
@@ -23,8 +29,25 @@ void WritePoint(ByteBatch& out, std::int32_t X, std::int32_t Y, std::int32_t fla
 
 }  // namespace
 
+void PcsWriter::checkFits() const {
+  const FormatFit fit("PCS");
+  const PatternBounds bounds = boundsOf(*pattern);
+  if (pattern->size() > 0) {
+    // Y counts upwards from the hoop's bottom edge: 690 - v fits while v lies in this range.
+    const FieldRange down{HoopHeight - Int24Range.hi, HoopHeight - Int24Range.lo};
+    fit.position("left edge", Int24Range, ceilWide(InSixths(bounds.minX)), SixthsPerMm);
+    fit.position("right edge", Int24Range, ceilWide(InSixths(bounds.maxX)), SixthsPerMm);
+    fit.position("top edge", down, ceilWide(InSixths(bounds.minY)), SixthsPerMm);
+    fit.position("bottom edge", down, ceilWide(InSixths(bounds.maxY)), SixthsPerMm);
+  }
+  // Only a large design is refused: more threads than points (never made by a conversion) still
+  // wraps the count below zero, as it always has.
+  fit.count("stitches", MaxCount, static_cast<std::int64_t>(pattern->size()) - pattern->getThreadCount() + 1);
+}
+
 void PcsWriter::Write() {
   pattern->FixColorCount();
+  checkFits();
   const std::int32_t n = pattern->getThreadCount();
   const DataPoints& list = pattern->stitches;
   const std::int32_t points = list.size();
@@ -51,8 +74,8 @@ void PcsWriter::Write() {
   const std::int32_t* data = list.commandData();
   ByteBatch records(*this);
   for (std::int32_t i = 0; i < points; ++i) {
-    const std::int32_t X = ceilInt(0.6 * xy[2 * i]);
-    const std::int32_t Y = HoopHeight - ceilInt(0.6 * xy[2 * i + 1]);
+    const std::int32_t X = ceilInt(InSixths(xy[2 * i]));
+    const std::int32_t Y = HoopHeight - ceilInt(InSixths(xy[2 * i + 1]));
     const std::int32_t cmd = data[i] & 0xFF;
     if (cmd == COLOR_CHANGE) {
       ++CurrentColor;

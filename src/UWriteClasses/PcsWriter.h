@@ -17,6 +17,10 @@ class PcsWriter : public EmbWriter {
   void Write() override;
 
  private:
+  // Refuses, before a byte is written, a design whose coordinates or stitch count the fields
+  // cannot hold.
+  void checkFits() const;
+
   std::int32_t CurrentColor = 0;  // colour changes written so far
 };
 
