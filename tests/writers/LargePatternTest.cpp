@@ -71,21 +71,7 @@ TEST_F(LargeRandomPattern, PecReachesEveryPoint) {
 TEST_F(LargeRandomPattern, PesReachesEveryPointAndListsEveryStitchInItsSegments) {
   const test::PesFile pes = test::DecodePesFile(test::Encode<PesWriter>(*pattern));
   EXPECT_TRUE(test::ReachesInOrder(pes.pec.stitches, test::PointsOf(*pattern, true)));
-
-  // Bounds start at 0 on both axes: stitches are written from the left and bottom edges.
-  const auto ax = static_cast<int>(std::ceil(pattern->stitches.getMinX()));
-  const auto ay = static_cast<int>(std::ceil(pattern->stitches.getMaxY()));
-  std::vector<std::array<int, 2>> expected;
-  for (std::int32_t i = 0; i < pattern->size(); ++i) {
-    if (pattern->getData(i) != STITCH) continue;
-    expected.push_back({static_cast<int>(std::ceil(pattern->getX(i))) - ax,
-                        static_cast<int>(std::ceil(pattern->getY(i))) - ay});
-  }
-  std::vector<std::array<int, 2>> written;
-  for (const auto& segment : pes.segments) {
-    if (segment.kind == 0) written.insert(written.end(), segment.points.begin(), segment.points.end());
-  }
-  EXPECT_EQ(written, expected);
+  EXPECT_EQ(test::SegmentStitches(pes), test::StitchesFromEdges(*pattern));
   EXPECT_EQ(pes.colorLog.size(), pattern->ThreadList.size());
 }
 
@@ -103,7 +89,9 @@ TEST_F(LargeRandomPattern, PcsHasARecordPerPointAndChange) {
   ASSERT_EQ(pcs.records.size(), records);
   std::size_t r = 0;
   for (std::int32_t i = 0; i < pattern->size(); ++i, ++r) {
-    if (pattern->getData(i) == COLOR_CHANGE) ASSERT_TRUE(pcs.records[r++].colorChange);
+    if (pattern->getData(i) == COLOR_CHANGE) {
+      ASSERT_TRUE(pcs.records[r++].colorChange);
+    }
     const auto X = static_cast<std::int32_t>(std::ceil(0.6 * pattern->getX(i)));
     const auto Y = 690 - static_cast<std::int32_t>(std::ceil(0.6 * pattern->getY(i)));
     ASSERT_EQ(pcs.records[r].X, X) << "point " << i;

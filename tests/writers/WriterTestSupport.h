@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -101,6 +102,29 @@ inline std::vector<Decoded> PointsOf(const EmbPattern& pattern, bool withEnd) {
     out.push_back({static_cast<std::int64_t>(std::ceil(pattern.getX(i))),
                    static_cast<std::int64_t>(std::ceil(pattern.getY(i))), cmd});
     if (cmd == Cmd::End) break;
+  }
+  return out;
+}
+
+// The pattern's stitch points, rounded up, as PES sew segments hold them: from the left and bottom
+// edges of its bounds.
+inline std::vector<std::array<int, 2>> StitchesFromEdges(const EmbPattern& pattern) {
+  const auto left = static_cast<int>(std::ceil(pattern.stitches.getMinX()));
+  const auto bottom = static_cast<int>(std::ceil(pattern.stitches.getMaxY()));
+  std::vector<std::array<int, 2>> out;
+  for (std::int32_t i = 0; i < pattern.size(); ++i) {
+    if (pattern.getData(i) != STITCH) continue;
+    out.push_back({static_cast<int>(std::ceil(pattern.getX(i))) - left,
+                   static_cast<int>(std::ceil(pattern.getY(i))) - bottom});
+  }
+  return out;
+}
+
+// The points of a PES file's stitch segments, in order.
+inline std::vector<std::array<int, 2>> SegmentStitches(const PesFile& pes) {
+  std::vector<std::array<int, 2>> out;
+  for (const PesSegment& segment : pes.segments) {
+    if (segment.kind == 0) out.insert(out.end(), segment.points.begin(), segment.points.end());
   }
   return out;
 }
