@@ -34,7 +34,7 @@ void PcsWriter::checkFits() const {
   const PatternBounds bounds = boundsOf(*pattern);
   if (pattern->size() > 0) {
     // Y counts upwards from the hoop's bottom edge: 690 - v fits while v lies in this range.
-    const FieldRange down{HoopHeight - Int24Range.hi, HoopHeight - Int24Range.lo};
+    const FieldRange down = Int24Range.negated().shifted(HoopHeight);
     fit.position("left edge", Int24Range, ceilWide(InSixths(bounds.minX)), SixthsPerMm);
     fit.position("right edge", Int24Range, ceilWide(InSixths(bounds.maxX)), SixthsPerMm);
     fit.position("top edge", down, ceilWide(InSixths(bounds.minY)), SixthsPerMm);

@@ -106,9 +106,10 @@ void CheckPesEmbObject(const EmbPattern& pattern, const PesObjectBounds& bounds)
     fit.refuseSize(width, height, Int16Range.hi, Int16Range.hi);
   if (StartsWithJump(pattern.stitches)) {
     // Its first point, the origin, is written as (-ax, -ay).
-    const FieldRange negated{-Int16Range.hi, -Int16Range.lo};
-    fit.position("left edge, when they start with a jump,", negated, static_cast<std::int64_t>(ax));
-    fit.position("bottom edge, when they start with a jump,", negated, static_cast<std::int64_t>(ay));
+    fit.position("left edge, when they start with a jump,", Int16Range.negated(),
+                 static_cast<std::int64_t>(ax));
+    fit.position("bottom edge, when they start with a jump,", Int16Range.negated(),
+                 static_cast<std::int64_t>(ay));
   }
   fit.count("sew segments (runs of stitches and jumps)", MaxSegments, SegmentCount(pattern.stitches));
 }

@@ -44,6 +44,10 @@ struct FieldRange {
   std::int64_t lo = 0;
   std::int64_t hi = 0;
   bool holds(std::int64_t v) const { return v >= lo && v <= hi; }
+  // The values whose negation the field holds.
+  FieldRange negated() const { return {-hi, -lo}; }
+  // The values that the field holds once `by` is taken off.
+  FieldRange shifted(std::int64_t by) const { return {lo + by, hi + by}; }
 };
 
 inline constexpr FieldRange Int16Range{-32768, 32767};

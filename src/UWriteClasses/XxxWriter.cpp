@@ -61,7 +61,7 @@ void XxxWriter::checkFits() const {
   const DataPoints& list = pattern->stitches;
   if (list.size() == 0) return;
   // The header holds -minX, maxY and the last point.
-  fit.position("left edge", {-Int16Range.hi, -Int16Range.lo}, ceilWide(bounds.minX));
+  fit.position("left edge", Int16Range.negated(), ceilWide(bounds.minX));
   fit.position("bottom edge", Int16Range, ceilWide(bounds.maxY));
   const std::int32_t last = list.size() - 1;
   fit.position("last point across", Int16Range, ceilWide(list.getX(last)));
@@ -69,9 +69,8 @@ void XxxWriter::checkFits() const {
   // The first move runs from the hoop's centre (y written negated); no later move is longer than
   // the design's size.
   if (EscapeOf(list.getData(0) & 0xFF) == EndOfStitches) return;
-  fit.position("first point across", {Int16Range.lo + OriginX, Int16Range.hi + OriginX},
-               ceilWide(list.getX(0) - OriginX) + OriginX);
-  fit.position("first point down", {-Int16Range.hi + OriginY, -Int16Range.lo + OriginY},
+  fit.position("first point across", Int16Range.shifted(OriginX), ceilWide(list.getX(0) - OriginX) + OriginX);
+  fit.position("first point down", Int16Range.negated().shifted(OriginY),
                ceilWide(list.getY(0) - OriginY) + OriginY);
 }
 
