@@ -1,6 +1,7 @@
 // Converting a large design the way the Convert command does: build the pattern with the default
 // settings (3 x 3 mm cells, 0.3 mm thread, rectangle fill) and encode it in memory, for each format.
-// 600 x 600 cells in 12 colours laid out in 40 x 40 blocks, so every colour jumps between blocks.
+// 600 x 600 cells in 12 colours laid out in 40 x 40 blocks, so every colour jumps between blocks;
+// PCS counts its stitches in 16 bits, so it converts the top left 50 x 50 cells.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int kSide = 600;
+constexpr int kPcsSide = 50;
 constexpr int kColours = 12;
 constexpr int kBlock = 40;
 
@@ -26,18 +28,18 @@ struct LargeDesign {
   std::vector<moraveen::TColorSymbols> colorList;
   moraveen::TTargetSettings settings;
 
-  LargeDesign() {
-    design.width = kSide;
-    design.height = kSide;
-    design.Pixels = moraveen::CellGrid(kSide, kSide);
+  explicit LargeDesign(int side) {
+    design.width = side;
+    design.height = side;
+    design.Pixels = moraveen::CellGrid(side, side);
     for (int k = 0; k < kColours; ++k) {
       moraveen::TColorInfo info;
       info.matchColor = 0xFF000000u | static_cast<moraveen::TAlphaColor>(0x10305 * (k * 19 + 7));
       design.Colors.push_back(info);
       colorList.push_back({info.matchColor, static_cast<char16_t>(u'A' + k), nullptr});
     }
-    for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
         design.Pixels.set(x, y, static_cast<std::int16_t>((x / kBlock + y / kBlock) % kColours));
       }
     }
@@ -48,14 +50,15 @@ struct LargeDesign {
   }
 };
 
-const LargeDesign& Design() {
-  static const LargeDesign large;
-  return large;
+const LargeDesign& Design(const std::string& fileName) {
+  static const LargeDesign large(kSide);
+  static const LargeDesign pcs(kPcsSide);
+  return fileName.ends_with(".pcs") ? pcs : large;
 }
 
 // Build and encode, as WriteEmbFile does before it saves.
 void BM_Convert(benchmark::State& state, const std::string& fileName) {
-  const LargeDesign& large = Design();
+  const LargeDesign& large = Design(fileName);
   std::size_t bytes = 0;
   for (auto _ : state) {
     auto encoded = moraveen::EncodeEmbFile(fileName, large.design, large.colorList, large.settings);
@@ -67,7 +70,7 @@ void BM_Convert(benchmark::State& state, const std::string& fileName) {
 
 // The writer alone, on a pattern built once.
 void BM_Encode(benchmark::State& state, const std::string& fileName) {
-  const LargeDesign& large = Design();
+  const LargeDesign& large = Design(fileName);
   moraveen::EmbPattern pattern(large.settings);
   moraveen::BuildEmbPattern(pattern, fileName, large.design, large.colorList, large.settings);
   std::size_t bytes = 0;

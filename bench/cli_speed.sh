@@ -5,7 +5,8 @@
 #
 # Generates a 600 x 600-cell design with 60 colours (about 7 MB, mostly filled) and reports wall
 # time and peak memory of `info` and of `convert` to each format with the default settings, and
-# the time of merely reading the design and writing a file of the output's size.
+# the time of merely reading the design and writing a file of the output's size. PCS counts its
+# stitches in 16 bits, so it converts a 50 x 50-cell design made the same way.
 set -euo pipefail
 
 build=${1:-build}
@@ -15,8 +16,10 @@ library="$(dirname "$0")/../samples/library"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# 60 colour keys; the cells cycle through them in diagonal bands, one cell in 40 left empty.
-awk 'BEGIN {
+# 60 colour keys; the cells cycle through them in 40 x 40 blocks, one cell in 200 left empty (PES
+# counts its runs of stitches in 16 bits).
+design() {  # side, output
+awk -v side="$1" 'BEGIN {
   keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567"
   print "title: Speed"
   print "palette: Moraveen Basic v1"
@@ -24,13 +27,16 @@ awk 'BEGIN {
   for (i = 0; i < 60; i++)
     printf "colour %s \"Colour %d\" %d %02X%02X%02X %d\n", substr(keys, i + 1, 1), i, 1000 + i, (i * 37) % 256, (i * 91) % 256, (i * 53) % 256, i % 10
   print "grid:"
-  for (y = 0; y < 600; y++) {
+  for (y = 0; y < side; y++) {
     row = ""
-    for (x = 0; x < 600; x++) row = row (((x + y) % 40 == 0) ? "." : substr(keys, int((x + 2 * y) / 10) % 60 + 1, 1))
+    for (x = 0; x < side; x++) row = row (((x + y) % 200 == 0) ? "." : substr(keys, (int(x / 40) + 2 * int(y / 40)) % 60 + 1, 1))
     print row
   }
-}' > "$work/speed.design"
-"$make_samples" "$work/speed.design" "$work/speed.xkv"
+}' > "$work/$2.design"
+"$make_samples" "$work/$2.design" "$work/$2.xkv"
+}
+design 600 speed
+design 50 small
 
 # Settings are the defaults: point the settings folder at an empty place.
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
@@ -51,9 +57,11 @@ printf '%-14s %9s %8s %12s %9s\n' command wall[s] peak[MB] "pure I/O[s]" ratio
 read -r s m < <(measure "$cli" info "$work/speed.xkv" "${libs[@]}")
 printf '%-14s %9s %8s %12s %9s\n' info "$s" "$m" - -
 for format in pes pec pcs xxx; do
-  read -r s m < <(measure "$cli" convert "$work/speed.xkv" -o "$work/out.$format" "${libs[@]}")
+  input="$work/speed.xkv"
+  [ "$format" = pcs ] && input="$work/small.xkv"
+  read -r s m < <(measure "$cli" convert "$input" -o "$work/out.$format" "${libs[@]}")
   size=$(stat -c %s "$work/out.$format")
-  read -r io _ < <(measure sh -c "cat '$work/speed.xkv' >/dev/null && head -c $size /dev/zero > '$work/io.$format' && sync -f '$work/io.$format'")
+  read -r io _ < <(measure sh -c "cat '$input' >/dev/null && head -c $size /dev/zero > '$work/io.$format' && sync -f '$work/io.$format'")
   ratio=$(awk "BEGIN { printf \"%.1f\", ($io > 0) ? $s / $io : 0 }")
   printf '%-14s %9s %8s %12s %9s\n' "convert $format" "$s" "$m" "$io" "${ratio}x"
 done
