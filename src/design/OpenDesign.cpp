@@ -42,6 +42,21 @@ class PreviewGuard {
   IPreviewPictures* pictures_;
 };
 
+// Colour table, palette, symbol set, lengths and counts; the rows are shown later, with the rest.
+void LoadColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList,
+                GlyphRenderer glyphs) {
+  BuildColorTable(design, file);
+  MergePaletteColors(design, file);
+  SelectSymbolSet(design, file, std::move(glyphs));
+  design.len = file.stitchLen;
+  design.backlen = file.stitchBackLen;
+  design.baseLen = file.stitchBaseLen;
+  design.chars->CharsName = file.CharsName;
+  design.chars->ffontcharset = static_cast<std::uint8_t>(file.fontCharset & 0xFF);
+  NullDesignView outOfSight;
+  CountColors(design, file, colorList, outOfSight);
+}
+
 }  // namespace
 
 DesignSession::DesignSession(LibraryFolders folders, IDesignView& view, IPreviewPictures* pictures,
@@ -57,48 +72,38 @@ void DesignSession::Release() {
 }
 
 void DesignSession::OpenDesignFile(const std::string& fileName, const std::string& folder) {
-  // The colour list borrows its symbol bitmaps from the document, so it goes with it: a failed
-  // construction below must not leave rows that point into the freed document.
-  colorSymbolList_.reset();
-  currentDesign_.reset();
-  currentDesign_ = std::make_unique<TStitch>(folders_, &view_);
-  colorSymbolList_ = std::make_unique<std::vector<TColorSymbols>>();
+  // Built without the view: the window keeps showing the open design until this one replaces it.
+  auto design = std::make_unique<TStitch>(folders_);
+  design->PatternsPath = folder;
+  design->Title = design->DefaultTitle;
+  design->comment.clear();
+  design->SetFilename(DesignDocumentName(fileName));
+  auto file = std::make_unique<xkvFile>();
+  ReadDesignFile(*file, *design, fileName);
 
-  TStitch& design = *currentDesign_;
-  design.PatternsPath = folder;
-  design.Title = design.DefaultTitle;
-  design.comment.clear();
-  design.SetFilename(DesignDocumentName(fileName));
-  LoadDesign(fileName);
-  design.fileSaved = true;
-  design.FileNameAssigned = true;
+  if (pictures_ != nullptr) pictures_->CreatePreview(*file);
+  const PreviewGuard releasePreview(pictures_);
+  if (pictures_ != nullptr) pictures_->DrawPreview(*file);
+
+  auto colorList = std::make_unique<std::vector<TColorSymbols>>();
+  LoadColors(*design, *file, *colorList, glyphs_);
+  design->fileSaved = true;
+  design->FileNameAssigned = true;
+
+  // Nothing below throws. The old rows borrow their bitmaps from the old document, so they go first.
+  colorSymbolList_ = std::move(colorList);
+  currentDesign_ = std::move(design);
+  currentDesignFile_ = std::move(file);
+  ShowDesign();
 }
 
-void DesignSession::LoadDesign(const std::string& fileName) {
-  TStitch& design = *currentDesign_;
-  currentDesignFile_.reset();
-  currentDesignFile_ = std::make_unique<xkvFile>();
-  ReadDesignFile(*currentDesignFile_, design, fileName);
-  const xkvFile& file = *currentDesignFile_;
-
-  if (pictures_ != nullptr) pictures_->CreatePreview(file);
-  const PreviewGuard releasePreview(pictures_);
+void DesignSession::ShowDesign() {
+  currentDesign_->AttachView(&view_);
   view_.SetInfoBarVisible(true);
-  if (pictures_ != nullptr) pictures_->DrawPreview(file);
-
-  BuildColorTable(design, file);
-  MergePaletteColors(design, file);
-  SelectSymbolSet(design, file, glyphs_);
-  design.len = file.stitchLen;
-  design.backlen = file.stitchBackLen;
-  design.baseLen = file.stitchBaseLen;
-  design.chars->CharsName = file.CharsName;
-  design.chars->ffontcharset = static_cast<std::uint8_t>(file.fontCharset & 0xFF);
-  CountColors(design, file, *colorSymbolList_, view_);
-
+  ShowColorCount(view_, *colorSymbolList_);
   view_.SetGridVisible(true);
   if (pictures_ != nullptr) pictures_->ShowPreview();
-  view_.SetSizeLabels(std::to_string(file.width), std::to_string(file.height));
+  view_.SetSizeLabels(std::to_string(currentDesignFile_->width), std::to_string(currentDesignFile_->height));
 }
 
 std::string DesignDocumentName(const std::string& fileName) {
@@ -161,6 +166,10 @@ void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols
   CountFullStitches(design, file);
   CountBackStitches(design, file);
   FillColorList(design, colorList);
+  ShowColorCount(view, colorList);
+}
+
+void ShowColorCount(IDesignView& view, const std::vector<TColorSymbols>& colorList) {
   const int rows = static_cast<int>(colorList.size());
   view.SetGridRowCount(rows);
   view.SetColorCountLabel(std::to_string(rows));
@@ -244,6 +253,16 @@ void AddColorSymbol(TStitch& design, std::vector<TColorSymbols>& colorList, TAlp
   const TColorInfo* info = design.Colors->find(color);
   if (info == nullptr) return;
   colorList.push_back({color, chars.SymbolAt(info->charID).value_or(u' '), bitmap});
+}
+
+StitchCounts CountedStitches(const TStitch& design) {
+  StitchCounts counts;
+  if (!design.Colors) return counts;
+  for (const auto& [color, info] : *design.Colors) {
+    counts.full += info.colorCount - info.backStitchesCount;
+    counts.back += info.backStitchesCount;
+  }
+  return counts;
 }
 
 }  // namespace moraveen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +37,13 @@ class DesignSession {
   DesignSession(const DesignSession&) = delete;
   DesignSession& operator=(const DesignSession&) = delete;
 
-  // Opens a design chosen by the user. An error ends the open where it arises; what was replaced
-  // before it stays replaced.
+  // Opens a design chosen by the user. The new document, design file, colour list and preview are
+  // built out of sight and replace the open ones, then fill the view, only when every step
+  // succeeded: a failed open throws and leaves the open design (or none) and the view as they were.
   void OpenDesignFile(const std::string& fileName, const std::string& folder);
 
   TStitch* CurrentDesign() { return currentDesign_.get(); }
+  const TStitch* CurrentDesign() const { return currentDesign_.get(); }
   const xkvFile* CurrentDesignFile() const { return currentDesignFile_.get(); }
   const std::vector<TColorSymbols>* ColorSymbolList() const { return colorSymbolList_.get(); }
 
@@ -48,7 +51,8 @@ class DesignSession {
   void Release();
 
  private:
-  void LoadDesign(const std::string& fileName);
+  // After the open design was replaced: caption, palette name, info bar, grid, picture, size.
+  void ShowDesign();
 
   LibraryFolders folders_;
   IDesignView& view_;
@@ -62,7 +66,7 @@ class DesignSession {
 // The design's name as the document keeps it: the extension replaced by (or extended with) ".xkv".
 std::string DesignDocumentName(const std::string& fileName);
 
-// The steps of an open, in the order LoadDesign runs them.
+// The steps of an open, in the order OpenDesignFile runs them.
 
 // Background, palette name, draw colour, and the colour table keyed by screen colour: the file's
 // colours in colour-number order; of several with one screen colour the first wins, unless it has
@@ -75,9 +79,12 @@ void MergePaletteColors(TStitch& design, const xkvFile& file);
 // set is in the library.
 void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs);
 
-// Counts full and back stitches per colour and fills the colour list with every colour in use.
+// Counts full and back stitches per colour, fills the colour list with every colour in use and
+// shows the count.
 void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList,
                  IDesignView& view);
+// One grid row per colour in the list, and their number after "Colors Used".
+void ShowColorCount(IDesignView& view, const std::vector<TColorSymbols>& colorList);
 void ResetColorCounts(TStitch& design);
 // One per cell whose colour number is a colour of the file, whatever the background.
 void CountFullStitches(TStitch& design, const xkvFile& file);
@@ -86,5 +93,12 @@ void CountBackStitches(TStitch& design, const xkvFile& file);
 void FillColorList(TStitch& design, std::vector<TColorSymbols>& colorList);
 // Draws the colour's symbol bitmap and appends its row unless the list has one.
 void AddColorSymbol(TStitch& design, std::vector<TColorSymbols>& colorList, TAlphaColor color);
+
+// The full and back stitches of an opened document, as CountColors counted them.
+struct StitchCounts {
+  std::int64_t full = 0;
+  std::int64_t back = 0;
+};
+StitchCounts CountedStitches(const TStitch& design);
 
 }  // namespace moraveen

@@ -27,4 +27,10 @@ void TStitch::SetColorsname(const std::string& name) {
   if (view_) view_->SetPaletteName(name);
 }
 
+void TStitch::AttachView(IDesignView* view) {
+  view_ = view;
+  SetFilename(ffilename);
+  SetColorsname(fcolorsname);
+}
+
 }  // namespace moraveen

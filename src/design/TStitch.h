@@ -42,6 +42,9 @@ class TStitch {
   const std::string& colorsname() const { return fcolorsname; }
   // Also shows the name in the window's palette label.
   void SetColorsname(const std::string& name);
+  // From now on the view shows the caption and palette name, starting with the present ones: a
+  // document built out of sight shows itself once it has replaced the open one.
+  void AttachView(IDesignView* view);
 
   bool fileSaved = false;
   std::int32_t usedColors = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "design/Error.h"
@@ -119,47 +123,94 @@ TEST_F(SessionFixture, SecondOpenReplacesEverything) {
   EXPECT_EQ(session.CurrentDesign()->PatternsPath, "/patterns");
 }
 
-TEST_F(SessionFixture, FailedReadKeepsWhatWasReplacedBeforeIt) {
+// One way an open fails: `prepare` breaks the library or the disk and returns the file to open.
+struct FailedOpenCase {
+  std::string name;
+  std::function<std::string(SessionFixture&)> prepare;
+  std::vector<std::string> previewCalls;  // those of the failed open
+  friend void PrintTo(const FailedOpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailedOpenTest : public SessionFixture, public testing::WithParamInterface<FailedOpenCase> {};
+
+TEST_P(FailedOpenTest, LeavesTheOpenDesignAndTheViewAsTheyWere) {
   session.OpenDesignFile(Write("rose.xkv", RoseLike()), "");
+  const TStitch* design = session.CurrentDesign();
+  const xkvFile* file = session.CurrentDesignFile();
+  const std::vector<TColorSymbols>* rows = session.ColorSymbolList();
+  const auto shown = view.Shown();
   pictures.calls.clear();
-  const std::string missing = (library.root / "missing.xkvp").string();
 
-  EXPECT_THROW(session.OpenDesignFile(missing, ""), Error);
+  EXPECT_THROW(session.OpenDesignFile(GetParam().prepare(*this), "/elsewhere"), Error);
 
-  ASSERT_NE(session.CurrentDesign(), nullptr) << "the new document stays";
-  EXPECT_EQ(session.CurrentDesign()->Colors, nullptr) << "it has no colour table yet";
-  ASSERT_NE(session.ColorSymbolList(), nullptr);
-  EXPECT_TRUE(session.ColorSymbolList()->empty());
-  ASSERT_NE(session.CurrentDesignFile(), nullptr);
-  EXPECT_EQ(session.CurrentDesignFile()->width, 0) << "the new, empty design file";
-  EXPECT_EQ(view.caption, "Moraveen  " + (library.root / "missing.xkv").string());
-  EXPECT_EQ(view.gridRowCount, 3) << "the previous grid stays on screen";
-  EXPECT_EQ(view.widthLabel, "3");
-  EXPECT_TRUE(pictures.calls.empty()) << "no picture was made";
+  ASSERT_EQ(session.CurrentDesign(), design);
+  EXPECT_EQ(design->filename(), (library.root / "rose.xkv").string());
+  EXPECT_EQ(design->PatternsPath, "");
+  EXPECT_EQ(session.CurrentDesignFile(), file);
+  EXPECT_EQ(file->width, 3);
+  ASSERT_EQ(session.ColorSymbolList(), rows);
+  EXPECT_EQ(RowColours(), (std::vector<TAlphaColor>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}));
+  // The rows still draw with the document's own bitmaps.
+  const auto& bitmaps = design->chars->dic.at(0);
+  for (const TColorSymbols& row : *rows) {
+    const auto drawn = bitmaps.find(row.Color);
+    ASSERT_NE(drawn, bitmaps.end());
+    EXPECT_EQ(row.SymbolBitmap, drawn->second.get());
+  }
+  EXPECT_EQ(view.Shown(), shown);
+  EXPECT_EQ(pictures.calls, GetParam().previewCalls);
 }
 
-TEST_F(SessionFixture, FailedDocumentConstructionLeavesNoDocumentAndNoStaleRows) {
-  session.OpenDesignFile(Write("rose.xkv", RoseLike()), "");
-  library.AddPalette("bad.ctb", "Bad", {"Broken,1,red,0,0,0"});
-
-  EXPECT_THROW(session.OpenDesignFile(Write("heart.xkv", RoseLike()), ""), ConvertError);
+TEST_P(FailedOpenTest, WithNothingOpenLeavesNothingOpen) {
+  EXPECT_THROW(session.OpenDesignFile(GetParam().prepare(*this), ""), Error);
 
   EXPECT_EQ(session.CurrentDesign(), nullptr);
-  // The rows borrowed their bitmaps from the freed document, so they went with it.
+  EXPECT_EQ(session.CurrentDesignFile(), nullptr);
   EXPECT_EQ(session.ColorSymbolList(), nullptr);
-  ASSERT_NE(session.CurrentDesignFile(), nullptr) << "the previous design file stays";
-  EXPECT_EQ(session.CurrentDesignFile()->width, 3);
-  EXPECT_EQ(view.caption, "Moraveen  " + (library.root / "rose.xkv").string());
+  EXPECT_EQ(view.Shown(), RecordingView().Shown()) << "the view was never touched";
+  EXPECT_EQ(pictures.calls, GetParam().previewCalls);
 }
 
-TEST_F(SessionFixture, PreviewIsReleasedWhenTheOpenFailsAfterItWasMade) {
-  std::filesystem::remove(library.folders.characters / "standard.chr");
-  EXPECT_THROW(session.OpenDesignFile(Write("rose.xkv", RoseLike()), ""), Error);
-
-  EXPECT_EQ(pictures.calls, (std::vector<std::string>{"create", "draw", "release"}));
-  EXPECT_EQ(view.infoBarVisible, true);
-  EXPECT_FALSE(view.gridVisible.has_value());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Open, FailedOpenTest,
+    testing::Values(
+        FailedOpenCase{"missing_file",
+                       [](SessionFixture& f) { return (f.library.root / "missing.xkvp").string(); }},
+        FailedOpenCase{"folder_instead_of_a_file",
+                       [](SessionFixture& f) {
+                         std::filesystem::create_directory(f.library.root / "folder.xkv");
+                         return (f.library.root / "folder.xkv").string();
+                       }},
+        FailedOpenCase{"name_longer_than_a_string_may_be",
+                       [](SessionFixture& f) {
+                         DesignFileBuilder::Bytes bytes = RoseLike().Build();
+                         test::PutInt32(bytes, RoseLike().OffsetOf("colour 1"), 10000);
+                         return f.library.root
+                             .Write("long.xkv", std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                                 bytes.size()))
+                             .string();
+                       }},
+        FailedOpenCase{"more_cells_than_a_design_may_have",
+                       [](SessionFixture& f) { return f.Write("huge.xkv", RoseLike().Size(4096, 4097)); }},
+        FailedOpenCase{"bad_palette_in_the_library",
+                       [](SessionFixture& f) {
+                         f.library.AddPalette("bad.ctb", "Bad", {"Broken,1,red,0,0,0"});
+                         return f.Write("heart.xkv", RoseLike());
+                       }},
+        FailedOpenCase{
+            "bad_symbol_set_in_the_library",
+            [](SessionFixture& f) {
+              test::WriteLines(f.library.folders.characters / "bad.chr", {"Bad", "Bad", "F,0,0", "x"});
+              return f.Write("heart.xkv", RoseLike());
+            }},
+        // Read and drawn, then refused: the picture made for it is released, never shown.
+        FailedOpenCase{"symbol_set_missing",
+                       [](SessionFixture& f) {
+                         std::filesystem::remove(f.library.folders.characters / "standard.chr");
+                         return f.Write("heart.xkv", RoseLike());
+                       },
+                       {"create", "draw", "release"}}),
+    [](const testing::TestParamInfo<FailedOpenCase>& info) { return info.param.name; });
 
 TEST_F(SessionFixture, ReleaseFreesEverything) {
   session.OpenDesignFile(Write("rose.xkv", RoseLike()), "");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct RecordingView : IDesignView {
   void SetSizeLabels(const std::string& width, const std::string& height) override {
     widthLabel = width;
     heightLabel = height;
+  }
+
+  // Everything the view shows, to compare before and after.
+  auto Shown() const {
+    return std::make_tuple(caption, paletteName, colorCountLabel, widthLabel, heightLabel, infoBarVisible,
+                           gridVisible, gridRowCount);
   }
 };
 
