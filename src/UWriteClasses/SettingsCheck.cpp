@@ -35,7 +35,8 @@ std::optional<std::string> ThreadProblem(float thread) {
   const std::string name = "Machine thread thickness";
   if (std::isnan(thread)) return name + " is not a number";
   if (thread < 0.1f) return name + " " + MillimetreText(thread) + " is too small: it must be at least 0.1 mm";
-  if (thread > 100.0f) return name + " " + MillimetreText(thread) + " is too large: it must be at most 100 mm";
+  if (thread > 100.0f)
+    return name + " " + MillimetreText(thread) + " is too large: it must be at most 100 mm";
   return std::nullopt;
 }
 
@@ -48,12 +49,14 @@ std::vector<SettingsProblem> SettingsProblems(const TTargetSettings& settings, C
     return message.has_value();
   };
   add(SettingsField::CrossWidth, SizeProblem("Cross width", settings.WidthOfCrosses(), sizes));
-  const bool badHeight = add(SettingsField::CrossHeight, SizeProblem("Cross height", settings.HeightOfCrosses(), sizes));
+  const bool badHeight =
+      add(SettingsField::CrossHeight, SizeProblem("Cross height", settings.HeightOfCrosses(), sizes));
   const bool badThread = add(SettingsField::ThreadThickness, ThreadProblem(settings.ThreadThik()));
   // A fill without passes would stitch nothing yet still claim a thread per colour, so every later
   // colour block would sew with the wrong thread.
   if (!badHeight && !badThread && !settings.StitchLikeCross() && CellMetrics::From(settings).N < 1) {
-    problems.push_back({SettingsField::CrossHeight, "Cross height " + MillimetreText(settings.HeightOfCrosses()) +
+    problems.push_back({SettingsField::CrossHeight, "Cross height " +
+                                                        MillimetreText(settings.HeightOfCrosses()) +
                                                         " is less than the machine thread thickness " +
                                                         MillimetreText(settings.ThreadThik()) +
                                                         ": a rectangle fill would have no passes"});

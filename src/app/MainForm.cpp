@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "UWriteClasses/WriteEmbFile.h"
 #include "app/Artwork.h"
@@ -25,7 +27,7 @@
 #include "app/FitImage.h"
 #include "app/NavigationPane.h"
 #include "app/ToggleSwitch.h"
-#include "design/Error.h"
+#include "design/FileBytes.h"
 #include "design/TStitch.h"
 #include "design/pictures/SymbolGlyphs.h"
 
@@ -39,6 +41,7 @@ namespace {
 constexpr int ButtonBarHeight = 59;
 constexpr int InfoBarHeight = 29;
 constexpr int GridWidth = 206;
+constexpr int SettingsRowHeight = 52;
 
 const char* WindowStyle = R"(
   #pnlControls, .PageHeader { background: #eef0f4; border-bottom: 1px solid #d5d9e0; }
@@ -47,6 +50,7 @@ const char* WindowStyle = R"(
   #Panel1 { background: #eef0f4; border-top: 1px solid #d5d9e0; }
   #Panel1 QLabel { color: #3c4250; }
   #lbSettings { border: 1px solid #d5d9e0; }
+  .SettingProblem { color: #c62828; font-size: 12px; }
 )";
 
 // Shows the busy cursor while a long command runs.
@@ -83,6 +87,23 @@ QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
   return label;
 }
 
+// Red text below a setting's control, hidden while the setting has no problem.
+QLabel* ProblemLabel(const QString& name, QWidget* parent) {
+  auto* label = NamedLabel(name, QString(), parent);
+  label->setProperty("class", QStringLiteral("SettingProblem"));
+  label->setWordWrap(true);
+  label->hide();
+  return label;
+}
+
+// Why converting the design would stitch nothing; empty when it stitches something.
+std::string NothingToStitch(const TStitch& design, const TTargetSettings& settings) {
+  const StitchCounts counts = CountedStitches(design);
+  if (counts.full > 0 || (counts.back > 0 && settings.WriteBackStitches())) return {};
+  if (counts.back > 0) return "it has only back stitches, and Write Backstitches is off in the settings.";
+  return "none of its cells holds a full stitch.";
+}
+
 }  // namespace
 
 TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
@@ -102,6 +123,7 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
   CreateControls();
   pictures_.onShow = [this](const QImage& preview) { Image->SetImage(preview); };
   ConnectHandlers();
+  UpdateCommands();
   resize(ClientWidth, ClientHeight);
   CenterOnScreen();
   FormCreate();
@@ -250,25 +272,41 @@ QWidget* TFMain::CreateSettingsPage() {
   SwitchLikeCross->setObjectName(QStringLiteral("SwitchLikeCross"));
   SwitchBackStitches = new ToggleSwitch(page);
   SwitchBackStitches->setObjectName(QStringLiteral("SwitchBackStitches"));
+  auto* LabelCsWidthProblem = ProblemLabel(QStringLiteral("LabelCsWidthProblem"), page);
+  auto* LabelCsHeightProblem = ProblemLabel(QStringLiteral("LabelCsHeightProblem"), page);
+  auto* LabelThThikProblem = ProblemLabel(QStringLiteral("LabelThThikProblem"), page);
+  settingSpins_ = {
+      {SbCsWidth, SettingsField::CrossWidth, &TTargetSettings::WidthOfCrosses,
+       &TTargetSettings::SetWidthOfCrosses, LabelCsWidthProblem},
+      {SbCsHeight, SettingsField::CrossHeight, &TTargetSettings::HeightOfCrosses,
+       &TTargetSettings::SetHeightOfCrosses, LabelCsHeightProblem},
+      {SbThThik, SettingsField::ThreadThickness, &TTargetSettings::ThreadThik,
+       &TTargetSettings::SetThreadThik, LabelThThikProblem},
+  };
 
-  const auto addRow = [this](const char* name, const char* text, QList<QWidget*> controls, bool selectable) {
+  // The title and the controls on the first line, each problem on a line of its own below the controls.
+  const auto addRow = [this](const char* name, const char* text, QList<QWidget*> controls, bool selectable,
+                             QList<QLabel*> problems = {}) {
     auto* row = new QWidget;
     row->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QGridLayout(row);
     layout->setContentsMargins(14, 6, 14, 6);
+    layout->setVerticalSpacing(2);
     auto* label = new QLabel(QString::fromLatin1(text), row);
     label->setMinimumWidth(240);
-    layout->addWidget(label);
-    for (QWidget* control : controls) layout->addWidget(control);
-    layout->addStretch(1);
+    layout->addWidget(label, 0, 0);
+    int column = 1;
+    for (QWidget* control : controls) layout->addWidget(control, 0, column++);
+    layout->setColumnStretch(column, 1);
+    for (QLabel* problem : problems) layout->addWidget(problem, layout->rowCount(), 1, 1, -1);
     auto* item = new QListWidgetItem(lbSettings);
     if (!selectable) item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
-    item->setSizeHint(QSize(0, 52));
+    item->setSizeHint(QSize(0, SettingsRowHeight));
     lbSettings->setItemWidget(item, row);
   };
-  addRow("lbiCrossSize", "Cross Stitch Size", {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight},
-         false);
-  addRow("LbiThread", "Machine Thread Thikness", {SbThThik}, false);
+  addRow("lbiCrossSize", "Cross Stitch Size", {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight}, false,
+         {LabelCsWidthProblem, LabelCsHeightProblem});
+  addRow("LbiThread", "Machine Thread Thikness", {SbThThik}, false, {LabelThThikProblem});
   // The switch alone does not say which of the two it stands for.
   auto* stitchShape = new QLabel(QStringLiteral("Rectangle"), page);
   stitchShape->setObjectName(QStringLiteral("stitchShape"));
@@ -277,8 +315,10 @@ QWidget* TFMain::CreateSettingsPage() {
   });
   addRow("LbiStitchLike", "Stitch like Cross/Rectangle", {SwitchLikeCross, stitchShape}, true);
   addRow("LbiStitchKinds", "Write Backstitches", {SwitchBackStitches}, true);
-  lbSettings->setFixedHeight(4 * 52 + 2 * lbSettings->frameWidth());
-  lbSettings->setMaximumWidth(620);
+  lbSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbSettings->viewport()->installEventFilter(this);
+  lbSettings->setMaximumWidth(820);
+  FitSettingsRows();
 
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -370,11 +410,18 @@ void TFMain::ConnectHandlers() {
     if (index >= 0 && index < 4) buttons[index]->setChecked(true);
   });
 
-  for (QDoubleSpinBox* spin : {SbCsWidth, SbCsHeight, SbThThik}) {
-    connect(spin, &QDoubleSpinBox::valueChanged, this, &TFMain::SettingsChange);
+  for (const SettingSpin& setting : settingSpins_) {
+    connect(setting.spin, &QDoubleSpinBox::valueChanged, this, [this, set = setting.set](double value) {
+      SettingsChange([&](TTargetSettings& settings) { (settings.*set)(static_cast<float>(value)); });
+    });
   }
-  for (ToggleSwitch* toggle : {SwitchLikeCross, SwitchBackStitches}) {
-    connect(toggle, &ToggleSwitch::toggled, this, &TFMain::SettingsChange);
+  const std::pair<ToggleSwitch*, void (TTargetSettings::*)(bool)> switches[] = {
+      {SwitchLikeCross, &TTargetSettings::SetStitchLikeCross},
+      {SwitchBackStitches, &TTargetSettings::SetWriteBackStitches}};
+  for (const auto& [toggle, set] : switches) {
+    connect(toggle, &ToggleSwitch::toggled, this, [this, set = set](bool on) {
+      SettingsChange([&](TTargetSettings& settings) { (settings.*set)(on); });
+    });
   }
 }
 
@@ -438,6 +485,7 @@ void TFMain::SaveAndRelease() {
   RunCommand([this] { store_.SaveSettings(); });
   store_.Release();
   session_.Release();
+  UpdateCommands();
 }
 
 void TFMain::CloseMainWindow() {
@@ -469,23 +517,44 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
     session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
   });
   Grid1->viewport()->update();
+  UpdateCommands();
 }
 
+void TFMain::UpdateCommands() { btnConvert->setEnabled(session_.CurrentDesign() != nullptr); }
+
 void TFMain::btnConvertClick() {
-  if (Image->HasPicture()) RunCommand([this] { ConvertDesign(); });
+  RunCommand([this] { ConvertDesign(); });
+}
+
+std::string TFMain::ConvertRefusal() {
+  const TStitch* design = session_.CurrentDesign();
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (!design || !settings) return "There is no design to convert: open a design first.";
+  const std::vector<SettingsProblem> problems = SettingsProblems(*settings, CrossSizes::AboveZero);
+  if (!problems.empty()) {
+    std::string text = "Nothing was converted: the settings need a change first.";
+    for (const SettingsProblem& problem : problems) text += "\r\n" + problem.message;
+    return text;
+  }
+  const std::string nothing = NothingToStitch(*design, *settings);
+  if (nothing.empty()) return {};
+  return PathToUtf8(PathFromUtf8(design->filename()).filename()) + " has nothing to stitch: " + nothing;
 }
 
 void TFMain::ConvertDesign() {
-  if (const TStitch* design = session_.CurrentDesign()) {
-    SaveDialog1.proposedFile = std::filesystem::path(design->filename()).replace_extension().string();
+  // Refused before the save dialog: the user should not pick a file that will not be written.
+  if (const std::string refusal = ConvertRefusal(); !refusal.empty()) {
+    ShowMessage(refusal);
+    return;
   }
+  SaveDialog1.proposedFile =
+      std::filesystem::path(session_.CurrentDesign()->filename()).replace_extension().string();
   const std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
   if (!fileName) return;
 
   const xkvFile* file = session_.CurrentDesignFile();
   const std::vector<TColorSymbols>* colorList = session_.ColorSymbolList();
   const TTargetSettings* settings = store_.TargetSettings();
-  if (!file || !colorList || !settings) throw Error("There is no design to convert: open a design first.");
 
   WriteOutcome outcome;
   {
@@ -508,24 +577,54 @@ void TFMain::ShowPage(QWidget* page) {
 void TFMain::ShowSettings() {
   const TTargetSettings* settings = store_.TargetSettings();
   if (!settings) return;
+  // A box shows its value rounded to one decimal; the settings keep theirs until the user edits it.
   fillSettings = true;
-  SbCsWidth->setValue(settings->WidthOfCrosses());
-  SbCsHeight->setValue(settings->HeightOfCrosses());
-  SbThThik->setValue(settings->ThreadThik());
+  for (const SettingSpin& setting : settingSpins_) setting.spin->setValue((settings->*setting.get)());
   SwitchBackStitches->setChecked(settings->WriteBackStitches());
   SwitchLikeCross->setChecked(settings->StitchLikeCross());
   fillSettings = false;
+  ShowSettingsProblems();
 }
 
-void TFMain::SettingsChange() {
+void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change) {
   if (fillSettings) return;
   TTargetSettings* settings = store_.TargetSettings();
   if (!settings) return;
-  settings->SetWidthOfCrosses(static_cast<float>(SbCsWidth->value()));
-  settings->SetHeightOfCrosses(static_cast<float>(SbCsHeight->value()));
-  settings->SetThreadThik(static_cast<float>(SbThThik->value()));
-  settings->SetWriteBackStitches(SwitchBackStitches->isChecked());
-  settings->SetStitchLikeCross(SwitchLikeCross->isChecked());
+  change(*settings);
+  ShowSettingsProblems();
+}
+
+void TFMain::ShowSettingsProblems() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  const std::vector<SettingsProblem> problems =
+      settings ? SettingsProblems(*settings, CrossSizes::AboveZero) : std::vector<SettingsProblem>();
+  for (const SettingSpin& setting : settingSpins_) {
+    const auto found = std::ranges::find(problems, setting.field, &SettingsProblem::field);
+    const bool shown = found != problems.end();
+    setting.problem->setText(shown ? QString::fromStdString(found->message) : QString());
+    setting.problem->setVisible(shown);
+  }
+  FitSettingsRows();
+}
+
+void TFMain::FitSettingsRows() {
+  const int width = lbSettings->viewport()->width();
+  int total = 0;
+  for (int i = 0; i < lbSettings->count(); ++i) {
+    QListWidgetItem* item = lbSettings->item(i);
+    const QWidget* row = lbSettings->itemWidget(item);
+    const int needed = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    const int height = std::max(SettingsRowHeight, needed);
+    item->setSizeHint(QSize(0, height));
+    total += height;
+  }
+  lbSettings->setFixedHeight(total + 2 * lbSettings->frameWidth());
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  // Narrower rows wrap their problems onto more lines.
+  if (watched == lbSettings->viewport() && event->type() == QEvent::Resize) FitSettingsRows();
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- The view that the opening fills ----------------------------------------------------------

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "UWriteClasses/SettingsCheck.h"
 #include "app/DialogSeam.h"
 #include "app/uTargetCore.h"
 #include "design/DesignView.h"
@@ -77,8 +79,19 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A spin box of the settings page, the setting it edits and the label beside it that names the
+  // setting's problem.
+  struct SettingSpin {
+    QDoubleSpinBox* spin;
+    SettingsField field;
+    float (TTargetSettings::*get)() const;
+    void (TTargetSettings::*set)(float);
+    QLabel* problem;
+  };
+
   void CreateControls();
   QWidget* CreateDesignPage();
   QWidget* CreateSettingsPage();
@@ -95,8 +108,15 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void OpenDesignExecute();
   void btnConvertClick();
   void ConvertDesign();
-  void SettingsChange();
+  // Why the open design cannot be converted as the settings stand; empty when it can.
+  std::string ConvertRefusal();
+  void UpdateCommands();
+  // Applies one control's change to the settings; the others keep their exact values.
+  void SettingsChange(const std::function<void(TTargetSettings&)>& change);
   void ShowSettings();
+  void ShowSettingsProblems();
+  // Rows grow to show their problems; the list takes the height of its rows.
+  void FitSettingsRows();
   void SaveAndRelease();
   void ShowPage(QWidget* page);
 
@@ -146,6 +166,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QDoubleSpinBox* SbThThik = nullptr;
   ToggleSwitch* SwitchLikeCross = nullptr;
   ToggleSwitch* SwitchBackStitches = nullptr;
+  std::vector<SettingSpin> settingSpins_;
 
   QWidget* tabHelp = nullptr;
   QTextBrowser* webHelp = nullptr;

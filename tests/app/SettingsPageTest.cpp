@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "app/ToggleSwitch.h"
@@ -26,8 +27,11 @@ TEST_F(SettingsPageTest, ListHasItsFourRowsWithLabelsAndControls) {
     std::vector<const char*> controls;
     bool selectable;
   } rows[] = {
-      {"lbiCrossSize", "Cross Stitch Size", {"SbCsWidth", "SbCsHeight"}, false},
-      {"LbiThread", "Machine Thread Thikness", {"SbThThik"}, false},
+      {"lbiCrossSize",
+       "Cross Stitch Size",
+       {"SbCsWidth", "SbCsHeight", "LabelCsWidthProblem", "LabelCsHeightProblem"},
+       false},
+      {"LbiThread", "Machine Thread Thikness", {"SbThThik", "LabelThThikProblem"}, false},
       {"LbiStitchLike", "Stitch like Cross/Rectangle", {"SwitchLikeCross"}, true},
       {"LbiStitchKinds", "Write Backstitches", {"SwitchBackStitches"}, true},
   };
@@ -46,7 +50,8 @@ TEST_F(SettingsPageTest, ListHasItsFourRowsWithLabelsAndControls) {
 
   // Width, "X", height, in this order.
   QWidget* sizes = list->itemWidget(list->item(0));
-  const auto labels = sizes->findChildren<QLabel*>();
+  QList<QLabel*> labels = sizes->findChildren<QLabel*>();
+  labels.removeIf([](const QLabel* label) { return label->objectName().endsWith("Problem"); });
   ASSERT_EQ(labels.size(), 2);
   EXPECT_EQ(labels[1]->text(), "X");
   QLayout* layout = sizes->layout();
@@ -65,29 +70,159 @@ TEST_F(SettingsPageTest, SpinBoxesTakeOneDecimalFromZeroToHundred) {
   }
 }
 
-TEST_F(SettingsPageTest, ChangingOneControlCopiesAllFive) {
+TEST_F(SettingsPageTest, ChangingOneControlWritesOnlyItsSetting) {
   TFMain& window = ShowWindow();
   TTargetSettings* settings = window.TargetSettings();
   ASSERT_NE(settings, nullptr);
-  // Values the controls show but the object does not hold: a change elsewhere must copy them too.
-  settings->SetWidthOfCrosses(9);
-  settings->SetThreadThik(9);
-  settings->SetStitchLikeCross(true);
+  // Values the controls do not show: a change elsewhere must leave them alone.
+  settings->SetWidthOfCrosses(9.25f);
+  settings->SetThreadThik(0.25f);
+  settings->SetWriteBackStitches(true);
 
   Find<QDoubleSpinBox>("SbCsHeight")->setValue(2.2);
-
   EXPECT_EQ(settings->HeightOfCrosses(), 2.2f);
-  EXPECT_EQ(settings->WidthOfCrosses(), 3.0f);
-  EXPECT_EQ(settings->ThreadThik(), 0.3f);
-  EXPECT_FALSE(settings->StitchLikeCross());
-  EXPECT_FALSE(settings->WriteBackStitches());
-
-  Find<ToggleSwitch>("SwitchBackStitches")->click();
+  EXPECT_EQ(settings->WidthOfCrosses(), 9.25f);
+  EXPECT_EQ(settings->ThreadThik(), 0.25f);
   EXPECT_TRUE(settings->WriteBackStitches());
+  EXPECT_FALSE(settings->StitchLikeCross());
+
   Find<ToggleSwitch>("SwitchLikeCross")->click();
   EXPECT_TRUE(settings->StitchLikeCross());
+  EXPECT_TRUE(settings->WriteBackStitches());
+  Find<ToggleSwitch>("SwitchBackStitches")->click();
+  EXPECT_TRUE(settings->WriteBackStitches()) << "the switch went on, as the settings already were";
+  Find<ToggleSwitch>("SwitchBackStitches")->click();
+  EXPECT_FALSE(settings->WriteBackStitches());
+  // An edited box writes what it shows: 0.3 and a step.
   Find<QDoubleSpinBox>("SbThThik")->stepUp();
   EXPECT_EQ(settings->ThreadThik(), 0.4f);
+  EXPECT_EQ(settings->WidthOfCrosses(), 9.25f);
+}
+
+TEST_F(SettingsPageTest, AValueFinerThanItsBoxSurvivesOtherChangesAndTheClose) {
+  WriteFile(
+      ConfigFile(),
+      R"({"threadThik":0.25,"widthofCrosses":3,"heightofCrosses":3,"writeBackStitches":false,"stitchLikeCross":false})");
+  TFMain& window = ShowWindow();
+  EXPECT_EQ(Find<QDoubleSpinBox>("SbThThik")->text(), "0.3 mm") << "the box rounds what it shows";
+
+  Find<QDoubleSpinBox>("SbCsWidth")->setValue(3.5);
+  Find<ToggleSwitch>("SwitchBackStitches")->click();
+  EXPECT_EQ(window.TargetSettings()->ThreadThik(), 0.25f);
+  window.close();
+
+  EXPECT_EQ(
+      ReadFile(ConfigFile()),
+      R"({"threadThik":0.25,"widthofCrosses":3.5,"heightofCrosses":3,"writeBackStitches":true,"stitchLikeCross":false})");
+}
+
+// What the user sets, in which mode, and the problem shown beside the field (none: no label shows).
+struct ProblemCase {
+  const char* name;
+  const char* control;
+  double value;
+  bool likeCross;
+  const char* problemLabel;
+  std::string problem;
+  friend void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsProblemTest : public WindowFixture, public testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(SettingsProblemTest, ShowsTheProblemBesideItsField) {
+  ShowWindow();
+  Click("SbSettings");
+  if (GetParam().likeCross) Click("SwitchLikeCross");
+  Find<QDoubleSpinBox>(GetParam().control)->setValue(GetParam().value);
+
+  const std::pair<const char*, const char*> beside[] = {{"LabelCsWidthProblem", "SbCsWidth"},
+                                                        {"LabelCsHeightProblem", "SbCsHeight"},
+                                                        {"LabelThThikProblem", "SbThThik"}};
+  for (const auto& [name, field] : beside) {
+    auto* label = Find<QLabel>(name);
+    ASSERT_NE(label, nullptr) << name;
+    const bool expected = GetParam().problemLabel != nullptr && std::string(name) == GetParam().problemLabel;
+    EXPECT_EQ(label->isVisible(), expected) << name;
+    EXPECT_EQ(label->text().toStdString(), expected ? GetParam().problem : "") << name;
+    if (!expected) continue;
+    // Below the controls of its row and not cut off by the list.
+    auto* list = Find<QListWidget>("lbSettings");
+    auto* control = label->parentWidget()->findChild<QWidget*>(field);
+    ASSERT_NE(control, nullptr) << name << " is not in the row of " << field;
+    EXPECT_GE(label->geometry().top(), control->geometry().bottom());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      return label->mapTo(list->viewport(), QPoint(0, label->height())).y() <= list->viewport()->height();
+    }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsProblemTest,
+    testing::Values(
+        ProblemCase{"thread_of_a_tenth_is_accepted", "SbThThik", 0.1, false, nullptr, ""},
+        ProblemCase{"thread_below_a_tenth", "SbThThik", 0.0, false, "LabelThThikProblem",
+                    "Machine thread thickness 0 mm is too small: it must be at least 0.1 mm"},
+        ProblemCase{"width_of_a_tenth_is_accepted", "SbCsWidth", 0.1, false, nullptr, ""},
+        ProblemCase{"zero_width", "SbCsWidth", 0.0, false, "LabelCsWidthProblem",
+                    "Cross width 0 mm is too small: it must be more than 0 mm"},
+        ProblemCase{"zero_height_in_cross_mode", "SbCsHeight", 0.0, true, "LabelCsHeightProblem",
+                    "Cross height 0 mm is too small: it must be more than 0 mm"},
+        ProblemCase{"height_below_thread_in_rectangle_mode", "SbCsHeight", 0.2, false, "LabelCsHeightProblem",
+                    "Cross height 0.2 mm is less than the machine thread thickness 0.3 mm: a rectangle fill "
+                    "would have no passes"},
+        ProblemCase{"height_below_thread_in_cross_mode_is_accepted", "SbCsHeight", 0.2, true, nullptr, ""},
+        ProblemCase{"height_equal_to_thread_is_accepted", "SbCsHeight", 0.3, false, nullptr, ""},
+        ProblemCase{"thread_above_height_in_rectangle_mode", "SbThThik", 3.5, false, "LabelCsHeightProblem",
+                    "Cross height 3 mm is less than the machine thread thickness 3.5 mm: a rectangle fill "
+                    "would have no passes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsPageTest, ProblemFollowsEveryChange) {
+  ShowWindow();
+  Click("SbSettings");
+  auto* problem = Find<QLabel>("LabelCsHeightProblem");
+  Find<QDoubleSpinBox>("SbCsHeight")->setValue(0.2);
+  EXPECT_TRUE(problem->isVisible());
+  Click("SwitchLikeCross");
+  EXPECT_FALSE(problem->isVisible()) << "a cross needs no passes";
+  Click("SwitchLikeCross");
+  EXPECT_TRUE(problem->isVisible());
+  Find<QDoubleSpinBox>("SbThThik")->setValue(0.2);
+  EXPECT_FALSE(problem->isVisible());
+  EXPECT_EQ(problem->text(), "");
+}
+
+TEST_F(SettingsPageTest, ProblemStaysWholeInANarrowWindow) {
+  TFMain& window = ShowWindow();
+  Click("SbSettings");
+  auto* list = Find<QListWidget>("lbSettings");
+  auto* label = Find<QLabel>("LabelCsHeightProblem");
+  // The problem appears while the list is wide; the window narrows afterwards.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->width() == list->maximumWidth(); }));
+  Find<QDoubleSpinBox>("SbCsHeight")->setValue(0.2);
+  window.resize(window.minimumSize());
+
+  const auto bottom = [&] { return label->mapTo(list->viewport(), QPoint(0, label->height())).y(); };
+  // Wrapped onto as many lines as it needs, above the next row, inside the list.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return label->width() < label->fontMetrics().horizontalAdvance(label->text()) &&
+           label->height() >= label->heightForWidth(label->width()) &&
+           bottom() <= list->visualItemRect(list->item(1)).top() && bottom() <= list->viewport()->height();
+  }));
+}
+
+TEST_F(SettingsPageTest, StoredValuesAreJudgedAsStoredNotAsTheBoxesShowThem) {
+  WriteFile(
+      ConfigFile(),
+      R"({"threadThik":0.04,"widthofCrosses":0.04,"heightofCrosses":3,"writeBackStitches":false,"stitchLikeCross":false})");
+  ShowWindow();
+  Click("SbSettings");
+  EXPECT_TRUE(Find<QLabel>("LabelThThikProblem")->isVisible());
+  EXPECT_EQ(Find<QLabel>("LabelThThikProblem")->text(),
+            "Machine thread thickness 0.04 mm is too small: it must be at least 0.1 mm");
+  // 0.04 mm shows as 0.0 but is a width all the same.
+  EXPECT_EQ(Find<QLabel>("LabelCsWidthProblem")->text(), "");
+  EXPECT_FALSE(Find<QLabel>("LabelCsWidthProblem")->isVisible());
 }
 
 TEST_F(SettingsPageTest, StitchShapeSwitchSaysWhichShapeItStandsFor) {
