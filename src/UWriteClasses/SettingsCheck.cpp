@@ -18,13 +18,14 @@ std::string MillimetreText(float value) {
   return std::string(text, result.ptr) + " mm";
 }
 
-// A cell size outside 0..100 mm gives stitches no machine can sew.
-std::optional<std::string> SizeProblem(const std::string& name, float value, CrossSizes sizes) {
+// A cell size outside 0..100 mm gives stitches no machine can sew; one of 0 mm puts every cell on
+// one spot.
+std::optional<std::string> SizeProblem(const std::string& name, float value) {
   if (std::isnan(value)) return name + " is not a number";
   if (!(value >= 0.0f && value <= 100.0f)) {
     return name + " " + MillimetreText(value) + " is out of range: it must be from 0 to 100 mm";
   }
-  if (sizes == CrossSizes::AboveZero && value == 0.0f) {
+  if (value == 0.0f) {
     return name + " " + MillimetreText(value) + " is too small: it must be more than 0 mm";
   }
   return std::nullopt;
@@ -42,15 +43,15 @@ std::optional<std::string> ThreadProblem(float thread) {
 
 }  // namespace
 
-std::vector<SettingsProblem> SettingsProblems(const TTargetSettings& settings, CrossSizes sizes) {
+std::vector<SettingsProblem> SettingsProblems(const TTargetSettings& settings) {
   std::vector<SettingsProblem> problems;
   const auto add = [&problems](SettingsField field, std::optional<std::string> message) {
     if (message) problems.push_back({field, std::move(*message)});
     return message.has_value();
   };
-  add(SettingsField::CrossWidth, SizeProblem("Cross width", settings.WidthOfCrosses(), sizes));
+  add(SettingsField::CrossWidth, SizeProblem("Cross width", settings.WidthOfCrosses()));
   const bool badHeight =
-      add(SettingsField::CrossHeight, SizeProblem("Cross height", settings.HeightOfCrosses(), sizes));
+      add(SettingsField::CrossHeight, SizeProblem("Cross height", settings.HeightOfCrosses()));
   const bool badThread = add(SettingsField::ThreadThickness, ThreadProblem(settings.ThreadThik()));
   // A fill without passes would stitch nothing yet still claim a thread per colour, so every later
   // colour block would sew with the wrong thread.
@@ -65,7 +66,7 @@ std::vector<SettingsProblem> SettingsProblems(const TTargetSettings& settings, C
 }
 
 void CheckConversionSettings(const TTargetSettings& settings) {
-  const std::vector<SettingsProblem> problems = SettingsProblems(settings, CrossSizes::FromZero);
+  const std::vector<SettingsProblem> problems = SettingsProblems(settings);
   if (!problems.empty()) throw Error(problems.front().message);
 }
 

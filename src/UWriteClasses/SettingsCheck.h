@@ -17,13 +17,9 @@ struct SettingsProblem {
   std::string message;  // e.g. "Machine thread thickness 0 mm is too small: it must be at least 0.1 mm"
 };
 
-// The conversion still takes crosses of 0 mm (every cell on one spot); the settings page and the
-// window ask for crosses of some size.
-enum class CrossSizes { FromZero, AboveZero };
-
 // At most one problem per field, in the order width, height, thread; a rectangle fill with no
 // passes (height below the thread) is the height's problem. Empty when the settings convert.
-std::vector<SettingsProblem> SettingsProblems(const TTargetSettings& settings, CrossSizes sizes);
+std::vector<SettingsProblem> SettingsProblems(const TTargetSettings& settings);
 
 // Throws Error with the first problem the conversion finds, before anything is built.
 void CheckConversionSettings(const TTargetSettings& settings);

@@ -530,7 +530,7 @@ std::string TFMain::ConvertRefusal() {
   const TStitch* design = session_.CurrentDesign();
   const TTargetSettings* settings = store_.TargetSettings();
   if (!design || !settings) return "There is no design to convert: open a design first.";
-  const std::vector<SettingsProblem> problems = SettingsProblems(*settings, CrossSizes::AboveZero);
+  const std::vector<SettingsProblem> problems = SettingsProblems(*settings);
   if (!problems.empty()) {
     std::string text = "Nothing was converted: the settings need a change first.";
     for (const SettingsProblem& problem : problems) text += "\r\n" + problem.message;
@@ -555,6 +555,7 @@ void TFMain::ConvertDesign() {
   const xkvFile* file = session_.CurrentDesignFile();
   const std::vector<TColorSymbols>* colorList = session_.ColorSymbolList();
   const TTargetSettings* settings = store_.TargetSettings();
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
 
   WriteOutcome outcome;
   {
@@ -597,7 +598,7 @@ void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change)
 void TFMain::ShowSettingsProblems() {
   const TTargetSettings* settings = store_.TargetSettings();
   const std::vector<SettingsProblem> problems =
-      settings ? SettingsProblems(*settings, CrossSizes::AboveZero) : std::vector<SettingsProblem>();
+      settings ? SettingsProblems(*settings) : std::vector<SettingsProblem>();
   for (const SettingSpin& setting : settingSpins_) {
     const auto found = std::ranges::find(problems, setting.field, &SettingsProblem::field);
     const bool shown = found != problems.end();

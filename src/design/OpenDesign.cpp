@@ -69,6 +69,7 @@ void DesignSession::Release() {
   currentDesign_.reset();
   colorSymbolList_.reset();
   currentDesignFile_.reset();
+  openedFileName_.clear();
 }
 
 void DesignSession::OpenDesignFile(const std::string& fileName, const std::string& folder) {
@@ -89,11 +90,13 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
   LoadColors(*design, *file, *colorList, glyphs_);
   design->fileSaved = true;
   design->FileNameAssigned = true;
+  std::string opened = fileName;
 
   // Nothing below throws. The old rows borrow their bitmaps from the old document, so they go first.
   colorSymbolList_ = std::move(colorList);
   currentDesign_ = std::move(design);
   currentDesignFile_ = std::move(file);
+  openedFileName_ = std::move(opened);
   ShowDesign();
 }
 

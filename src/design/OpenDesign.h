@@ -45,6 +45,8 @@ class DesignSession {
   TStitch* CurrentDesign() { return currentDesign_.get(); }
   const TStitch* CurrentDesign() const { return currentDesign_.get(); }
   const xkvFile* CurrentDesignFile() const { return currentDesignFile_.get(); }
+  // The file the open design was read from, as the open was given it; empty when none is open.
+  const std::string& OpenedFileName() const { return openedFileName_; }
   const std::vector<TColorSymbols>* ColorSymbolList() const { return colorSymbolList_.get(); }
 
   // Frees in the shutdown order: CurrentDesign, ColorSymbolList, CurrentDesignFile.
@@ -61,6 +63,7 @@ class DesignSession {
   std::unique_ptr<TStitch> currentDesign_;
   std::unique_ptr<std::vector<TColorSymbols>> colorSymbolList_;
   std::unique_ptr<xkvFile> currentDesignFile_;
+  std::string openedFileName_;
 };
 
 // The design's name as the document keeps it: the extension replaced by (or extended with) ".xkv".

@@ -102,3 +102,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace moraveen::test
+
+namespace moraveen::test {
+namespace {
+
+// A design whose name has an embroidery extension: Convert proposes, and the user accepts, the
+// design itself.
+TEST_F(WindowFixture, ConvertNeverWritesOverTheOpenDesign) {
+  ShowWindow();
+  const fs::path design =
+      WriteDesign("odd.pes", Unstitched().Cell(0, 0, 0));
+  const std::string before = ReadFile(design);
+  OpenDesign(design.string());
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+
+  dialogs->saveAnswers.push_back(design.string());
+  Click("btnConvert");
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_NE(dialogs->messages[0].find("it is the input"), std::string::npos) << dialogs->messages[0];
+  EXPECT_EQ(ReadFile(design), before);
+}
+
+}  // namespace
+}  // namespace moraveen::test

@@ -140,6 +140,10 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
       {"no output given", {"convert", design.string()}, 2, "-o OUTPUT or -f FORMAT"},
       {"-o with two designs", {"convert", design.string(), design.string(), "-o", "x.pes"}, 2, "exactly one design"},
       {"thread too thin", {"convert", design.string(), "-f", "pes", "--thread", "0"}, 2, "--thread"},
+      {"crosses of no width", {"convert", design.string(), "-f", "pes", "--cross-width", "0"}, 1,
+       "Cross width 0 mm is too small: it must be more than 0 mm"},
+      {"crosses of no height", {"convert", design.string(), "-f", "pes", "--stitch-like-cross", "--cross-height", "0"}, 1,
+       "Cross height 0 mm is too small: it must be more than 0 mm"},
   };
   for (const Case& c : cases) {
     const CliResult result = RunCli(scratch, WithLibrary(c.args));

@@ -299,6 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Machine thread thickness 150 mm is too large: it must be at most 100 mm"},
                     SettingsCase{"thread_not_a_number", 3, 3, kNaN,
                                  "Machine thread thickness is not a number"},
+                    SettingsCase{"zero_width", 0, 3, 0.3f,
+                                 "Cross width 0 mm is too small: it must be more than 0 mm"},
                     SettingsCase{"negative_width", -1, 3, 0.3f,
                                  "Cross width -1 mm is out of range: it must be from 0 to 100 mm"},
                     SettingsCase{"width_too_large", 100.5f, 3, 0.3f,
@@ -331,7 +333,7 @@ TEST(BuildEmbPattern, RefusesADesignNeedingMoreStitchesThanAnyHoopHolds) {
 TEST(BuildEmbPattern, LimitsOfTheSettingsAreAccepted) {
   const auto design = Design(1, 1, {A}, {{0, 0, 0}});
   EXPECT_NO_THROW(Convert(design, {A}, Settings(100, 0.1f, false)));
-  EXPECT_NO_THROW(Convert(design, {A}, Settings(0, 100, true)));
+  EXPECT_NO_THROW(Convert(design, {A}, Settings(0.1f, 100, true)));
 }
 
 struct NameCase {
