@@ -18,7 +18,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/app/moraveen --palettes samples/library/Palettes --symbols samples/library/Characters samples/rose.xkv
+	$(BUILD)/src/window/moraveen --palettes samples/library/Palettes --symbols samples/library/Characters samples/rose.xkv
 
 # The quick round: the normal build and its tests.
 check: build

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "UWriteClasses/BuildEmbPattern.h"
-#include "UWriteClasses/EmbWriter.h"
-#include "UWriteClasses/Interfaces.h"
-#include "UWriteClasses/WriteEmbFile.h"
-#include "app/uTargetCore.h"
+#include "stitches/BuildEmbPattern.h"
+#include "formats/EmbWriter.h"
+#include "stitches/Interfaces.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
 #include "design/xkvFile.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "design/DesignReader.h"
 #include "design/DesignView.h"
-#include "design/OpenDesign.h"
-#include "design/pictures/Preview.h"
-#include "design/pictures/SymbolGlyphs.h"
+#include "open/OpenDesign.h"
+#include "pictures/Preview.h"
+#include "pictures/SymbolGlyphs.h"
 #include "support/DesignFileBuilder.h"
 
 namespace {

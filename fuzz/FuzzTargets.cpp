@@ -4,14 +4,14 @@
 #include <set>
 #include <string_view>
 
-#include "UWriteClasses/WriteEmbFile.h"
-#include "app/uTargetCore.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
 #include "design/CharacterSetFile.h"
 #include "design/DesignReader.h"
 #include "design/DesignView.h"
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/LibraryText.h"
-#include "design/OpenDesign.h"
+#include "open/OpenDesign.h"
 #include "design/PaletteFile.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"

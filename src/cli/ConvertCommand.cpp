@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "UWriteClasses/WriteEmbFile.h"
-#include "app/uTargetCore.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
 #include "cli/Report.h"
 #include "design/DesignView.h"
-#include "design/Error.h"
-#include "design/FileBytes.h"
-#include "design/OpenDesign.h"
+#include "common/Error.h"
+#include "common/FileBytes.h"
+#include "open/OpenDesign.h"
 
 namespace moraveen::cli {
 namespace {

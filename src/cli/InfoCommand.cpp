@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "UWriteClasses/EmbThread.h"
+#include "stitches/EmbThread.h"
 #include "cli/Report.h"
 #include "design/DesignView.h"
-#include "design/OpenDesign.h"
-#include "design/TextCodec.h"
+#include "open/OpenDesign.h"
+#include "common/TextCodec.h"
 
 namespace moraveen::cli {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "cli/Report.h"
 #include "design/DesignReader.h"
-#include "design/Error.h"
-#include "design/FileBytes.h"
-#include "design/pictures/Preview.h"
+#include "common/Error.h"
+#include "common/FileBytes.h"
+#include "pictures/Preview.h"
 #include "design/xkvFile.h"
 
 namespace moraveen::cli {

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   AddSettingOptions(*convertCommand, convert.settings);
   AddLibraryOptions(*convertCommand, convert.library);
 
+#ifdef MORAVEEN_PREVIEW
   PreviewOptions preview;
   auto* previewCommand = app.add_subcommand("preview", "Write the preview picture of a design as PNG");
   previewCommand->add_option("DESIGN", preview.design, "Design file (*.xkv, *.xkvp)")->required();
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--scale", preview.scale, "Enlarge N times without smoothing")
       ->check(CLI::Range(1, 64));
   AddLibraryOptions(*previewCommand, preview.library);
+#endif
 
   try {
     app.parse(argc, argv);
@@ -98,9 +100,10 @@ int main(int argc, char** argv) {
     status = RunInfo(info, std::cout, std::cerr);
   } else if (convertCommand->parsed()) {
     status = RunConvert(convert, std::cout, std::cerr);
-  } else {
-    status = RunPreview(preview, std::cout, std::cerr);
   }
+#ifdef MORAVEEN_PREVIEW
+  if (previewCommand->parsed()) status = RunPreview(preview, std::cout, std::cerr);
+#endif
   // What was printed must have arrived: a full disk behind standard output is a failure.
   errno = 0;
   if (!std::cout.flush() || std::fflush(stdout) != 0) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "design/FileBytes.h"
+#include "common/FileBytes.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
 

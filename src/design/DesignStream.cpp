@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdio>
 
-#include "design/Error.h"
-#include "design/TextCodec.h"
+#include "common/Error.h"
+#include "common/TextCodec.h"
 
 namespace moraveen {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/TStitch.h"
 
 namespace moraveen {

@@ -1,8 +1,8 @@
 #include "design/LibraryText.h"
 
-#include "design/Error.h"
-#include "design/FileBytes.h"
-#include "design/TextCodec.h"
+#include "common/Error.h"
+#include "common/FileBytes.h"
+#include "common/TextCodec.h"
 
 namespace moraveen {
 

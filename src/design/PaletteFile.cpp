@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/FieldSplitter.h"
-#include "design/FileBytes.h"
+#include "common/FileBytes.h"
 #include "design/LibraryFolders.h"
 #include "design/LibraryText.h"
 #include "design/TStitch.h"
-#include "design/TextCodec.h"
+#include "common/TextCodec.h"
 
 namespace moraveen {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "design/Error.h"
+#include "common/Error.h"
 
 namespace moraveen {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "design/CharacterSetFile.h"
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/LibraryFixture.h"
 
 namespace moraveen {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "design/DesignReader.h"
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/TStitch.h"
 #include "support/TempFolder.h"
 #include "design/xkvFile.h"

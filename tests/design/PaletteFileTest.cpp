@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/LibraryFixture.h"
 #include "design/PaletteFile.h"
 

@@ -6,25 +6,15 @@
 #include <vector>
 
 #include "design/DesignView.h"
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/LibraryFixture.h"
 #include "design/TStitch.h"
+#include "support/RecordingView.h"
 
 namespace moraveen {
 namespace {
 
-class RecordingView : public IDesignView {
- public:
-  void SetCaption(const std::string& text) override { caption = text; }
-  void SetPaletteName(const std::string& name) override { paletteName = name; }
-  void SetInfoBarVisible(bool) override {}
-  void SetGridVisible(bool) override {}
-  void SetGridRowCount(int) override {}
-  void SetColorCountLabel(const std::string&) override {}
-  void SetSizeLabels(const std::string&, const std::string&) override {}
-
-  std::optional<std::string> caption, paletteName;
-};
+using test::RecordingView;
 
 using TStitchTest = test::LibraryFixture;
 

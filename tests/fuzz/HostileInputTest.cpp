@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "UWriteClasses/WriteEmbFile.h"
-#include "app/uTargetCore.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
 #include "design/CharacterSetFile.h"
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/TStitch.h"
-#include "design/OpenDesign.h"
+#include "open/OpenDesign.h"
 #include "open/OpenFixtures.h"
 #include "support/DesignFileBuilder.h"
+#include "support/RecordingHost.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -251,11 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
         BackStitchCase{"far_away_but_not_written", {0, 0}, {140000000, 140000000}, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct NullHost : ISettingsHost {
-  std::vector<std::string> messages;
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void CloseMainWindow() override {}
-};
 
 struct SettingsCase {
   const char* name;
@@ -269,7 +265,7 @@ TEST_P(GarbageSettingsTest, StartsWithTheValuesOrTheDefaultsAndTellsNobody) {
   test::TempFolder root;
   fs::create_directories(root / "Moraveen");
   root.Write("Moraveen/Config.cfg", GetParam().bytes);
-  NullHost host;
+  test::RecordingHost host;
   TSettingsStore store(host, root.path());
   ASSERT_TRUE(store.Start());
   EXPECT_TRUE(host.messages.empty());

@@ -20,9 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/uTargetCore.h"
-#include "design/Error.h"
-#include "design/FileBytes.h"
+#include "settings/uTargetCore.h"
+#include "common/Error.h"
+#include "common/FileBytes.h"
+#include "support/RecordingHost.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -45,11 +46,6 @@ bool HasTemporaryFile(const fs::path& folder) {
   }
   return false;
 }
-
-struct NullHost : ISettingsHost {
-  void ShowMessage(const std::string&) override {}
-  void CloseMainWindow() override {}
-};
 
 // The child's exit status: 0 when every save succeeded, kSaveReportedAnError when one threw.
 int RunChild(const std::function<void()>& body) {
@@ -110,7 +106,7 @@ TEST_F(SaveInterruptedTest, FileSizeLimitIsAWriteErrorThatKeepsTheOldFileAndLeav
     SCOPED_TRACE(c.name);
     fs::create_directories(folder);
     const fs::path target = folder / (c.settings ? "Config.cfg" : "rose.pes");
-    NullHost host;
+    test::RecordingHost host;
     TSettingsStore store(host, root.path());
     std::function<void()> save;
     if (c.settings) {

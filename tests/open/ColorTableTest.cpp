@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "design/OpenDesign.h"
+#include "open/OpenDesign.h"
 #include "open/OpenFixtures.h"
 
 namespace moraveen {

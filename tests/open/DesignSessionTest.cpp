@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "design/Error.h"
-#include "design/OpenDesign.h"
+#include "common/Error.h"
+#include "open/OpenDesign.h"
 #include "open/OpenFixtures.h"
 #include "support/DesignFileBuilder.h"
 

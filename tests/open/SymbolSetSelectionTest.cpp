@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "design/Error.h"
-#include "design/OpenDesign.h"
+#include "common/Error.h"
+#include "open/OpenDesign.h"
 #include "open/OpenFixtures.h"
 
 namespace moraveen {

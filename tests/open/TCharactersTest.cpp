@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "design/Error.h"
+#include "common/Error.h"
 #include "design/TCharacters.h"
-#include "design/pictures/SymbolGlyphs.h"
+#include "pictures/SymbolGlyphs.h"
 
 namespace moraveen {
 namespace {

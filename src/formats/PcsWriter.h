@@ -1,0 +1,27 @@
+#pragma once
+
+// PCS files: 16 colour slots, one 9-byte record per stitch point with absolute coordinates in
+// sixths of a millimetre (y upwards from the bottom of a 115 mm hoop), and the design name.
+
+#include <cstdint>
+
+#include "formats/EmbWriter.h"
+
+namespace moraveen {
+
+class PcsWriter : public EmbWriter {
+ public:
+  using EmbWriter::Write;
+
+ protected:
+  void Write() override;
+
+ private:
+  // Refuses, before a byte is written, a design whose coordinates or stitch count the fields
+  // cannot hold.
+  void checkFits() const;
+
+  std::int32_t CurrentColor = 0;  // colour changes written so far
+};
+
+}  // namespace moraveen

@@ -1,0 +1,58 @@
+#pragma once
+
+// PEC files: "#PEC0001" and one PEC section (512-byte header with the PEC colour indices, the
+// stitch block, the thumbnails). The PES writer appends the same section through Write_pec.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "formats/EmbWriter.h"
+#include "design/UTypes.h"
+
+namespace moraveen {
+
+class PecWriter : public EmbWriter {
+ public:
+  PecWriter();
+  using EmbWriter::Write;
+
+  // What the header wrote: the colour-index list (n - 1, then one PEC index per thread; empty
+  // without threads) and the colour of each thread of the pattern's thread list.
+  struct ColorLists {
+    std::vector<std::int32_t> indices;
+    std::vector<TAlphaColor> colors;
+  };
+
+  // Tops up the pattern's threads to one per colour block, then header, stitch block, thumbnails;
+  // PreparePec has run before.
+  ColorLists Write_pec();
+  ColorLists Write_pec_header();
+  // Writes the block header and the stitch data that PreparePec encoded.
+  void Write_pec_block();
+  void writeThumbnails();
+
+  static std::uint16_t encode_long_form(std::int32_t value) {
+    return static_cast<std::uint16_t>((value & 0x0FFF) | 0x8000);
+  }
+  static std::uint16_t flagJump(std::uint16_t longForm) {
+    return static_cast<std::uint16_t>(longForm | 0x2000);
+  }
+
+ protected:
+  void Write() override;
+  // Before a byte is written: refuses a design whose size, origin, threads or stitch data the
+  // PEC section's fields cannot hold (the message names `format`, the file's format), and encodes
+  // the stitch data for Write_pec.
+  void PreparePec(std::string_view format);
+
+ private:
+  void encodeStitches();
+
+  static void writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending);
+  static void writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy);
+
+  std::vector<std::uint8_t> stitchData;
+};
+
+}  // namespace moraveen

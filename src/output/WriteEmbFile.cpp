@@ -1,0 +1,102 @@
+#include "output/WriteEmbFile.h"
+
+#include <functional>
+#include <utility>
+
+#include "stitches/BuildEmbPattern.h"
+#include "stitches/Interfaces.h"
+#include "formats/PcsWriter.h"
+#include "formats/PecWriter.h"
+#include "formats/PesWriter.h"
+#include "formats/XxxWriter.h"
+#include "settings/uTargetCore.h"
+#include "common/FileBytes.h"
+
+namespace moraveen {
+namespace {
+
+using WriterFactory = std::function<std::shared_ptr<Writer>()>;
+
+const std::vector<std::pair<std::string, WriterFactory>>& WriterTable() {
+  static const std::vector<std::pair<std::string, WriterFactory>> table = {
+      {".pes", [] { return std::make_shared<PesWriter>(); }},
+      {".pec", [] { return std::make_shared<PecWriter>(); }},
+      {".pcs", [] { return std::make_shared<PcsWriter>(); }},
+      {".xxx", [] { return std::make_shared<XxxWriter>(); }},
+  };
+  return table;
+}
+
+std::string ExtensionOf(const std::string& fileName) {
+  const std::size_t nameStart = fileName.find_last_of("/\\");
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart)) return {};
+  return fileName.substr(dot);
+}
+
+// Threads are counted after the writer ran: some writers add filler threads.
+ConversionSummary Summarize(EmbPattern& pattern) {
+  ConversionSummary summary;
+  const std::int32_t* commands = pattern.stitches.commandData();
+  for (std::int32_t i = 0; i < pattern.size(); ++i) summary.stitches += (commands[i] & 0xFF) == STITCH;
+  summary.colors = pattern.getThreadCount();
+  if (pattern.size() > 0) {
+    summary.width = pattern.stitches.getWidth();
+    summary.height = pattern.stitches.getHeight();
+  }
+  return summary;
+}
+
+}  // namespace
+
+std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
+  const std::string extension = ExtensionOf(fileName);
+  for (const auto& [known, create] : WriterTable()) {
+    if (extension == known) return create();
+  }
+  return nullptr;
+}
+
+const std::vector<std::string>& SupportedExtensions() {
+  static const std::vector<std::string> extensions = [] {
+    std::vector<std::string> list;
+    for (const auto& entry : WriterTable()) list.push_back(entry.first);
+    return list;
+  }();
+  return extensions;
+}
+
+std::string SupportedExtensionsText(const std::string& lastSeparator) {
+  const auto& extensions = SupportedExtensions();
+  std::string text;
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    if (i > 0) text += i + 1 == extensions.size() ? lastSeparator : ", ";
+    text += extensions[i];
+  }
+  return text;
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
+                                                       const std::vector<TColorSymbols>& colorList,
+                                                       const TTargetSettings& settings,
+                                                       ConversionSummary* summary) {
+  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
+  if (!writer) return std::nullopt;
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, fileName, design, colorList, settings);
+  std::vector<std::uint8_t> bytes;
+  writer->Write(pattern, bytes);
+  if (summary != nullptr) *summary = Summarize(pattern);
+  return bytes;
+}
+
+WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
+                          const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                          ConversionSummary* summary) {
+  const auto bytes = EncodeEmbFile(fileName, design, colorList, settings, summary);
+  if (!bytes) return WriteOutcome::NoWriterForExtension;
+  SaveFileAtomically(PathFromUtf8(fileName), *bytes);
+  return WriteOutcome::Written;
+}
+
+}  // namespace moraveen

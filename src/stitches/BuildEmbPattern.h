@@ -1,0 +1,23 @@
+#pragma once
+
+// Turns a cross-stitch design into the stitches of an embroidery pattern.
+
+#include <string>
+#include <vector>
+
+#include "stitches/Interfaces.h"
+#include "settings/uTargetCore.h"
+#include "design/UTypes.h"
+#include "design/xkvFile.h"
+
+namespace moraveen {
+
+// Fills the new, empty `pattern` (built with the same settings) with the design's full crosses,
+// colour by colour in the order of `colorList` with the colour of the first top-row cross first,
+// then, when the settings ask for them, its back stitches; one thread per colour block; an END.
+// The pattern is named after the design's title, else after `fileName` without folder and extension.
+// Throws Error, before anything is added, when the settings make no sound embroidery.
+void BuildEmbPattern(EmbPattern& pattern, const std::string& fileName, const xkvFile& design,
+                     const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings);
+
+}  // namespace moraveen

@@ -1,0 +1,271 @@
+#pragma once
+
+// The stitch pattern between a design and the embroidery writers: absolute points in tenths of a
+// millimetre, one command word each, the threads of the colour blocks, and the block enumeration.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stitches/EmbThread.h"
+#include "settings/uTargetCore.h"
+#include "design/UTypes.h"
+
+namespace moraveen {
+
+// Command codes. Readers look at the low 8 bits of a command word only.
+constexpr std::int32_t STITCH = 0;
+constexpr std::int32_t JUMP = 1;
+constexpr std::int32_t END = 4;
+constexpr std::int32_t COLOR_CHANGE = 5;
+
+class Points {
+ public:
+  virtual ~Points() = default;
+  virtual double getX(std::int32_t index) const = 0;
+  virtual double getY(std::int32_t index) const = 0;
+  virtual void setLocation(std::int32_t index, double x, double y) = 0;
+  virtual std::int32_t getData(std::int32_t index) const = 0;
+  virtual std::int32_t size() const = 0;
+};
+
+class StitchBlock {
+ public:
+  virtual ~StitchBlock() = default;
+  virtual std::shared_ptr<EmbThread> getThread() = 0;
+  virtual std::shared_ptr<Points> getPoints() = 0;
+  virtual std::int32_t getType() const = 0;
+};
+
+// A growable list of points stored flat (x0, y0, x1, y1, ...) with bounds kept current on every add.
+class PointsDirect : public Points {
+ public:
+  PointsDirect();
+
+  std::int32_t size() const override { return count / 2; }
+  // NaN outside 0..size()-1.
+  double getX(std::int32_t index) const override;
+  double getY(std::int32_t index) const override;
+  void setLocation(std::int32_t index, double x, double y) override;
+  // A plain point list carries no command words.
+  std::int32_t getData(std::int32_t index) const override;
+
+  void add(double px, double py) {
+    ensureCapacity(count + 2);
+    PointList[static_cast<std::size_t>(count)] = px;
+    PointList[static_cast<std::size_t>(count) + 1] = py;
+    count += 2;
+    widenBounds(px, py);
+  }
+
+  void ensureCapacity(std::int32_t capacity) {
+    if (capacity >= capacity_()) setCapacity(newCapacity(capacity));
+  }
+  static std::int32_t newCapacity(std::int32_t currentCapacity);
+  // Sets the number of reserved doubles; new slots are 0.0, a smaller number cuts.
+  virtual void setCapacity(std::int32_t n);
+  // Room for `points` points in one step, so a list of known size never goes through the doublings.
+  void reserve(std::int32_t points);
+  // Reserved doubles (the length of the flat list).
+  std::int32_t capacity() const { return capacity_(); }
+
+  void clear();
+  void ResetBounds();
+
+  double getMinX() const;
+  double getMinY() const;
+  double getMaxX() const;
+  double getMaxY() const;
+  double getWidth() const;
+  double getHeight() const;
+
+  // The flat coordinates, for readers that walk every point.
+  const double* xyData() const { return PointList.data(); }
+
+ protected:
+  std::int32_t capacity_() const { return static_cast<std::int32_t>(PointList.size()); }
+
+  std::vector<double> PointList;
+  std::int32_t count = 0;
+
+ private:
+  void widenBounds(double x, double y) const {
+    if (x < minX) minX = x;
+    if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    if (y > maxY) maxY = y;
+  }
+  void updateBounds() const;
+
+  // The cache is brought up to date by the const getters.
+  mutable double minX = std::numeric_limits<double>::infinity();
+  mutable double minY = std::numeric_limits<double>::infinity();
+  mutable double maxX = -std::numeric_limits<double>::infinity();
+  mutable double maxY = -std::numeric_limits<double>::infinity();
+  mutable bool dirtybounds = false;
+  mutable bool excessbounds = false;
+};
+
+// The pattern's stitch list: a point list with one command word per point.
+class DataPoints : public PointsDirect {
+ public:
+  DataPoints();
+
+  void add(double px, double py, std::int32_t data) {
+    PointsDirect::add(px, py);
+    setData(data);
+  }
+  // Stores the command word of the point just added.
+  void setData(std::int32_t v) { Data[static_cast<std::size_t>(size() - 1)] = v; }
+  std::int32_t getData(std::int32_t index) const override;
+  void setCapacity(std::int32_t n) override;
+  std::int32_t commandCapacity() const { return static_cast<std::int32_t>(Data.size()); }
+
+  // The command words, index k for point k.
+  const std::int32_t* commandData() const { return Data.data(); }
+
+ private:
+  std::vector<std::int32_t> Data;
+};
+
+// A window onto a consecutive run of a stitch list; it does not own the list.
+class PointsIndexRange : public Points {
+ public:
+  // The window starts empty, whatever length is asked for.
+  PointsIndexRange(const DataPoints& list, std::int32_t index_start, std::int32_t length);
+
+  double getX(std::int32_t i) const override { return list->getX(start + i); }
+  double getY(std::int32_t i) const override { return list->getY(start + i); }
+  void setLocation(std::int32_t, double, double) override {}
+  std::int32_t getData(std::int32_t i) const override { return list->getData(start + i); }
+  std::int32_t size() const override { return length; }
+
+  std::int32_t getStart() const { return start; }
+  void setStart(std::int32_t value) { start = value; }
+  std::int32_t getLength() const { return length; }
+  void setLength(std::int32_t value) { length = value; }
+
+  // The window's coordinates and command words, for readers that walk every point.
+  const double* xyData() const { return list->xyData() + 2 * static_cast<std::ptrdiff_t>(start); }
+  const std::int32_t* commandData() const { return list->commandData() + start; }
+
+ private:
+  const DataPoints* list;
+  std::int32_t start = 0;
+  std::int32_t length = 0;
+};
+
+// Lengths in pattern units derived from the millimetre settings: each float is widened to double,
+// multiplied, then rounded up (N: divided and truncated).
+struct CellMetrics {
+  std::int32_t cw = 0;  // width of a cell
+  std::int32_t ch = 0;  // height of a cell
+  std::int32_t ct = 0;  // spacing of the passes of a rectangle fill
+  std::int32_t N = 0;   // passes asked for by a rectangle fill (0 when the thread thickness is 0)
+  std::int32_t hw = 0;  // half-cell step across
+  std::int32_t hh = 0;  // half-cell step down
+
+  static CellMetrics From(const TTargetSettings& settings);
+};
+
+class EmbPattern : public Points {
+ public:
+  class StitchBlockEnumerator;
+
+  class StitchBlockEnumerable {
+   public:
+    explicit StitchBlockEnumerable(EmbPattern& owner) : Owner(owner) {}
+    std::shared_ptr<StitchBlockEnumerator> GetEnumerator() const;
+
+   private:
+    EmbPattern& Owner;
+  };
+
+  // Walks the blocks: MoveNext(), then Current() once per step. The same block object describes
+  // whichever block is current, so a block is valid only until the next MoveNext().
+  class StitchBlockEnumerator {
+   public:
+    explicit StitchBlockEnumerator(EmbPattern& owner);
+    StitchBlockEnumerator(const StitchBlockEnumerator&) = delete;
+    StitchBlockEnumerator& operator=(const StitchBlockEnumerator&) = delete;
+    bool MoveNext();
+    std::shared_ptr<StitchBlock> Current();
+    // The current block's window, for readers that walk its points without a call per point.
+    const PointsIndexRange& CurrentRange() const { return *PointsRange; }
+
+   private:
+    class StitchBlockObj;
+    void advance();
+    std::shared_ptr<EmbThread> currentThread();
+
+    std::int32_t threadIndex = -1;
+    std::shared_ptr<EmbThread> thread;
+    std::shared_ptr<PointsIndexRange> PointsRange;
+    std::int32_t mode = 0;  // 0: advance on MoveNext, 1: a block is current, 2: finished
+    std::shared_ptr<StitchBlockObj> obj;
+    EmbPattern& Owner;
+    std::int32_t scanPosition = 0;  // where the next advance starts looking
+  };
+
+  // The settings are copied: addJump and DrawCrossStitch read the cell size from them.
+  explicit EmbPattern(const TTargetSettings& settings);
+  EmbPattern(const EmbPattern&) = delete;
+  EmbPattern& operator=(const EmbPattern&) = delete;
+
+  void addStitchAbs(double x, double y, std::int32_t command) {
+    stitches.add(x, y, command);
+    _previousX = x;
+    _previousY = y;
+  }
+  // One JUMP to jumpP when the move from current is longer than one cell across or down.
+  void addJump(TPoint current, TPoint jumpP);
+  // Appends the stitches of the full cross at cell (x, y); returns the needle position after it.
+  TPoint DrawCrossStitch(std::int32_t x, std::int32_t y);
+
+  std::int32_t getThreadCount() const { return static_cast<std::int32_t>(ThreadList.size()); }
+  // The thread of a colour block, or a new random filler thread past the end of the list.
+  std::shared_ptr<EmbThread> GetThreadorFiller(std::int32_t index);
+  // The colour blocks of the stitch list: one from its first stitch, one more per colour change after it.
+  std::int32_t ColorBlockCount() const;
+  // Appends filler threads until every colour block of the stitch list has one.
+  void FixColorCount();
+  std::vector<std::shared_ptr<EmbThread>> getUniqueThreadList() const;
+  // The pattern keeps no metadata table: always the default.
+  std::string getMetadata(const std::string& value, const std::string& default_value) const;
+  std::shared_ptr<StitchBlockEnumerable> asStitchBlock();
+
+  double getX(std::int32_t index) const override { return stitches.getX(index); }
+  double getY(std::int32_t index) const override { return stitches.getY(index); }
+  void setLocation(std::int32_t index, double x, double y) override { stitches.setLocation(index, x, y); }
+  std::int32_t getData(std::int32_t index) const override { return stitches.getData(index); }
+  std::int32_t size() const override { return stitches.size(); }
+
+  const CellMetrics& Metrics() const { return FMetrics; }
+  const TTargetSettings& Settings() const { return FSettings; }
+
+  std::string name;
+  std::vector<std::shared_ptr<EmbThread>> ThreadList;
+  DataPoints stitches;
+  std::string filename;
+  std::string category;
+  std::string author;
+  std::string comments;
+  std::string keywords;
+  std::int32_t Jumps = 0;
+  double _previousX = 0;
+  double _previousY = 0;
+
+ private:
+  std::shared_ptr<EmbThread> newFillerThread();
+
+  TTargetSettings FSettings;
+  CellMetrics FMetrics;
+  // Fixed seed: converting the same design twice gives the same file.
+  std::mt19937 FRandom{20240611u};
+};
+
+}  // namespace moraveen

@@ -1,0 +1,657 @@
+#include "window/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "output/WriteEmbFile.h"
+#include "window/Artwork.h"
+#include "window/ColorGrid.h"
+#include "window/FitImage.h"
+#include "window/NavigationPane.h"
+#include "window/ToggleSwitch.h"
+#include "common/FileBytes.h"
+#include "design/TStitch.h"
+#include "pictures/SymbolGlyphs.h"
+
+// Resources of a static library are linked only when something refers to them.
+static void InitResources() { Q_INIT_RESOURCE(moraveen); }
+
+namespace moraveen {
+
+namespace {
+
+constexpr int ButtonBarHeight = 59;
+constexpr int InfoBarHeight = 29;
+constexpr int GridWidth = 206;
+constexpr int SettingsRowHeight = 52;
+
+const char* WindowStyle = R"(
+  #pnlControls, .PageHeader { background: #eef0f4; border-bottom: 1px solid #d5d9e0; }
+  .PageHeader { font-size: 20px; font-weight: bold; color: #262a33; padding-left: 16px; }
+  #pnlControls QPushButton { min-height: 32px; font-size: 14px; }
+  #Panel1 { background: #eef0f4; border-top: 1px solid #d5d9e0; }
+  #Panel1 QLabel { color: #3c4250; }
+  #lbSettings { border: 1px solid #d5d9e0; }
+  .SettingProblem { color: #c62828; font-size: 12px; }
+)";
+
+// Shows the busy cursor while a long command runs.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QLabel* PageHeader(const QString& text, QWidget* parent) {
+  auto* header = new QLabel(text, parent);
+  header->setProperty("class", QStringLiteral("PageHeader"));
+  header->setFixedHeight(ButtonBarHeight);
+  return header;
+}
+
+QDoubleSpinBox* SettingSpinBox(const QString& name, double initial, QWidget* parent) {
+  auto* spin = new QDoubleSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setDecimals(1);
+  spin->setSingleStep(0.1);
+  spin->setRange(0, 100);
+  spin->setValue(initial);
+  spin->setSuffix(QStringLiteral(" mm"));
+  spin->setMinimumWidth(90);
+  return spin;
+}
+
+QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+// Red text below a setting's control, hidden while the setting has no problem.
+QLabel* ProblemLabel(const QString& name, QWidget* parent) {
+  auto* label = NamedLabel(name, QString(), parent);
+  label->setProperty("class", QStringLiteral("SettingProblem"));
+  label->setWordWrap(true);
+  label->hide();
+  return label;
+}
+
+// Why converting the design would stitch nothing; empty when it stitches something.
+std::string NothingToStitch(const TStitch& design, const TTargetSettings& settings) {
+  const StitchCounts counts = CountedStitches(design);
+  if (counts.full > 0 || (counts.back > 0 && settings.WriteBackStitches())) return {};
+  if (counts.back > 0) return "it has only back stitches, and Write Backstitches is off in the settings.";
+  return "none of its cells holds a full stitch.";
+}
+
+}  // namespace
+
+TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(environment.dialogs ? environment.dialogs : std::make_shared<QtDialogs>(this)),
+      store_(*this, environment.appDataFolder.value_or(DefaultAppDataFolder())),
+      session_(environment.libraryFolders.value_or(DefaultLibraryFolders()), *this, &pictures_,
+               QtGlyphRenderer()) {
+  InitResources();
+  setObjectName(QStringLiteral("FMain"));
+  OpenDialogCsd.filters = {"Design files (*.xkv *.xkvp)"};
+  SaveDialog1.filters = {"Brother File PES (130x180 mm) (*.pes)", "Brother File PEC(100x100 mm) (*.pec)",
+                         "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Singer File XXX (250x450 mm) (*.xxx)"};
+  SaveDialog1.selectedFilter = 0;
+  SaveDialog1.defaultSuffix = "pes";
+
+  CreateControls();
+  pictures_.onShow = [this](const QImage& preview) { Image->SetImage(preview); };
+  ConnectHandlers();
+  UpdateCommands();
+  resize(ClientWidth, ClientHeight);
+  CenterOnScreen();
+  FormCreate();
+}
+
+TFMain::~TFMain() { FormDestroy(); }
+
+// ---- Controls -------------------------------------------------------------------------------
+
+void TFMain::CreateControls() {
+  setStyleSheet(QString::fromLatin1(WindowStyle));
+  setMinimumSize(640, 400);
+
+  TabControl1 = new QStackedWidget(this);
+  TabControl1->setObjectName(QStringLiteral("TabControl1"));
+  auto* layout = new QHBoxLayout(this);
+  // The pane's collapsed strip sits left of the pages; opened, it lies over them.
+  layout->setContentsMargins(NavigationPane::CollapsedWidth, 0, 0, 0);
+  layout->addWidget(TabControl1);
+
+  tabImage = CreateDesignPage();
+  TabSettings = CreateSettingsPage();
+  tabHelp = CreateHelpPage();
+  tabAbout = CreateAboutPage();
+  for (QWidget* page : {tabImage, TabSettings, tabHelp, tabAbout}) TabControl1->addWidget(page);
+
+  CreateNavigationPane();
+}
+
+QWidget* TFMain::CreateDesignPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("tabImage"));
+
+  OpenDesign = new QAction(QStringLiteral("Open"), this);
+  OpenDesign->setObjectName(QStringLiteral("OpenDesign"));
+  OpenDesign->setShortcut(QKeySequence::Open);
+  addAction(OpenDesign);
+
+  pnlControls = new QFrame(page);
+  pnlControls->setObjectName(QStringLiteral("pnlControls"));
+  pnlControls->setFixedHeight(ButtonBarHeight);
+  btnOpen = new QPushButton(OpenDesign->text(), pnlControls);
+  btnOpen->setObjectName(QStringLiteral("btnOpen"));
+  btnOpen->setFixedWidth(105);
+  btnOpen->setToolTip(
+      QStringLiteral("Open a design (%1)").arg(OpenDesign->shortcut().toString(QKeySequence::NativeText)));
+  btnConvert = new QPushButton(QStringLiteral("Convert"), pnlControls);
+  btnConvert->setObjectName(QStringLiteral("btnConvert"));
+  btnConvert->setFixedWidth(129);
+  btnConvert->setToolTip(QStringLiteral("Write the open design as an embroidery file"));
+  auto* buttons = new QHBoxLayout(pnlControls);
+  buttons->setContentsMargins(12, 0, 12, 0);
+  buttons->addWidget(btnOpen);
+  buttons->addWidget(btnConvert);
+  buttons->addStretch(1);
+
+  Image = new FitImage(page);
+  Image->setObjectName(QStringLiteral("Image"));
+
+  Grid1 = new QTableWidget(0, 3, page);
+  Grid1->setObjectName(QStringLiteral("Grid1"));
+  Grid1->setFixedWidth(GridWidth);
+  Column1 = new QTableWidgetItem(QStringLiteral("Colors"));
+  StringColumn1 = new QTableWidgetItem(QStringLiteral("Name"));
+  StringColumn2 = new QTableWidgetItem(QStringLiteral("Count"));
+  Grid1->setHorizontalHeaderItem(0, Column1);
+  Grid1->setHorizontalHeaderItem(1, StringColumn1);
+  Grid1->setHorizontalHeaderItem(2, StringColumn2);
+  Grid1->setColumnWidth(0, 52);
+  Grid1->setColumnWidth(1, 70);
+  Grid1->setColumnWidth(2, 51);
+  Grid1->horizontalHeader()->setSectionsMovable(true);
+  Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  Grid1->horizontalHeader()->setHighlightSections(false);
+  Grid1->verticalHeader()->hide();
+  Grid1->verticalHeader()->setDefaultSectionSize(24);
+  Grid1->setShowGrid(true);
+  Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid1->setSelectionMode(QAbstractItemView::NoSelection);
+  Grid1->setFocusPolicy(Qt::NoFocus);
+  Grid1->setItemDelegate(new ColorGridDelegate(
+      *Grid1->horizontalHeader(),
+      [this] {
+        const TStitch* design = session_.CurrentDesign();
+        return ColorGridData{session_.ColorSymbolList(), design ? design->Colors.get() : nullptr};
+      },
+      Grid1));
+
+  Panel1 = new QFrame(page);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(InfoBarHeight);
+  LabelColor = NamedLabel(QStringLiteral("LabelColor"), QString(), Panel1);
+  LabelColorCount = NamedLabel(QStringLiteral("LabelColorCount"), QString(), Panel1);
+  LabelWidth = NamedLabel(QStringLiteral("LabelWidth"), QString(), Panel1);
+  LabelHeight = NamedLabel(QStringLiteral("LabelHeight"), QString(), Panel1);
+  auto* info = new QHBoxLayout(Panel1);
+  info->setContentsMargins(12, 0, 12, 0);
+  info->setSpacing(6);
+  const auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), Panel1); };
+  info->addWidget(caption("Palette"));
+  info->addWidget(LabelColor);
+  info->addSpacing(18);
+  info->addWidget(caption("Colors Used"));
+  info->addWidget(LabelColorCount);
+  info->addSpacing(18);
+  info->addWidget(caption("Size"));
+  info->addWidget(LabelWidth);
+  info->addWidget(caption("  x "));
+  info->addWidget(LabelHeight);
+  info->addStretch(1);
+  for (QLabel* value : {LabelColor, LabelColorCount, LabelWidth, LabelHeight}) {
+    QFont bold = value->font();
+    bold.setBold(true);
+    value->setFont(bold);
+  }
+
+  auto* middle = new QHBoxLayout;
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(0);
+  middle->addWidget(Image, 1);
+  middle->addWidget(Grid1);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pnlControls);
+  layout->addLayout(middle, 1);
+  layout->addWidget(Panel1);
+  return page;
+}
+
+QWidget* TFMain::CreateSettingsPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("TabSettings"));
+
+  lbSettings = new QListWidget(page);
+  lbSettings->setObjectName(QStringLiteral("lbSettings"));
+  lbSettings->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbSettings->setFocusPolicy(Qt::NoFocus);
+
+  // The values the controls carry until the stored settings are shown.
+  SbCsWidth = SettingSpinBox(QStringLiteral("SbCsWidth"), 2, page);
+  SbCsHeight = SettingSpinBox(QStringLiteral("SbCsHeight"), 2, page);
+  SbThThik = SettingSpinBox(QStringLiteral("SbThThik"), 0.5, page);
+  SwitchLikeCross = new ToggleSwitch(page);
+  SwitchLikeCross->setObjectName(QStringLiteral("SwitchLikeCross"));
+  SwitchBackStitches = new ToggleSwitch(page);
+  SwitchBackStitches->setObjectName(QStringLiteral("SwitchBackStitches"));
+  auto* LabelCsWidthProblem = ProblemLabel(QStringLiteral("LabelCsWidthProblem"), page);
+  auto* LabelCsHeightProblem = ProblemLabel(QStringLiteral("LabelCsHeightProblem"), page);
+  auto* LabelThThikProblem = ProblemLabel(QStringLiteral("LabelThThikProblem"), page);
+  settingSpins_ = {
+      {SbCsWidth, SettingsField::CrossWidth, &TTargetSettings::WidthOfCrosses,
+       &TTargetSettings::SetWidthOfCrosses, LabelCsWidthProblem},
+      {SbCsHeight, SettingsField::CrossHeight, &TTargetSettings::HeightOfCrosses,
+       &TTargetSettings::SetHeightOfCrosses, LabelCsHeightProblem},
+      {SbThThik, SettingsField::ThreadThickness, &TTargetSettings::ThreadThik,
+       &TTargetSettings::SetThreadThik, LabelThThikProblem},
+  };
+
+  // The title and the controls on the first line, each problem on a line of its own below the controls.
+  const auto addRow = [this](const char* name, const char* text, QList<QWidget*> controls, bool selectable,
+                             QList<QLabel*> problems = {}) {
+    auto* row = new QWidget;
+    row->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QGridLayout(row);
+    layout->setContentsMargins(14, 6, 14, 6);
+    layout->setVerticalSpacing(2);
+    auto* label = new QLabel(QString::fromLatin1(text), row);
+    label->setMinimumWidth(240);
+    layout->addWidget(label, 0, 0);
+    int column = 1;
+    for (QWidget* control : controls) layout->addWidget(control, 0, column++);
+    layout->setColumnStretch(column, 1);
+    for (QLabel* problem : problems) layout->addWidget(problem, layout->rowCount(), 1, 1, -1);
+    auto* item = new QListWidgetItem(lbSettings);
+    if (!selectable) item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    item->setSizeHint(QSize(0, SettingsRowHeight));
+    lbSettings->setItemWidget(item, row);
+  };
+  addRow("lbiCrossSize", "Cross Stitch Size", {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight}, false,
+         {LabelCsWidthProblem, LabelCsHeightProblem});
+  addRow("LbiThread", "Machine Thread Thikness", {SbThThik}, false, {LabelThThikProblem});
+  // The switch alone does not say which of the two it stands for.
+  auto* stitchShape = new QLabel(QStringLiteral("Rectangle"), page);
+  stitchShape->setObjectName(QStringLiteral("stitchShape"));
+  connect(SwitchLikeCross, &ToggleSwitch::toggled, stitchShape, [stitchShape](bool cross) {
+    stitchShape->setText(cross ? QStringLiteral("Cross") : QStringLiteral("Rectangle"));
+  });
+  addRow("LbiStitchLike", "Stitch like Cross/Rectangle", {SwitchLikeCross, stitchShape}, true);
+  addRow("LbiStitchKinds", "Write Backstitches", {SwitchBackStitches}, true);
+  lbSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbSettings->viewport()->installEventFilter(this);
+  lbSettings->setMaximumWidth(820);
+  FitSettingsRows();
+
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PageHeader(QStringLiteral("Settings"), page));
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(16, 16, 16, 16);
+  body->addWidget(lbSettings);
+  body->addStretch(1);
+  layout->addLayout(body, 1);
+  return page;
+}
+
+QWidget* TFMain::CreateHelpPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("tabHelp"));
+  webHelp = new QTextBrowser(page);
+  webHelp->setObjectName(QStringLiteral("webHelp"));
+  webHelp->setOpenExternalLinks(true);
+  webHelp->setFrameShape(QFrame::NoFrame);
+  webHelp->document()->setDocumentMargin(16);
+  webHelp->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
+
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PageHeader(QStringLiteral("Help"), page));
+  layout->addWidget(webHelp, 1);
+  return page;
+}
+
+QWidget* TFMain::CreateAboutPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("tabAbout"));
+  imgLogoAbout = new QLabel(page);
+  imgLogoAbout->setObjectName(QStringLiteral("imgLogoAbout"));
+  imgLogoAbout->setFixedSize(AboutPictureWidth, AboutPictureHeight);
+  imgLogoAbout->setScaledContents(false);
+  imgLogoAbout->setPixmap(AboutPicture());
+
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PageHeader(QStringLiteral("Moraveen"), page));
+  layout->addWidget(imgLogoAbout, 1, Qt::AlignCenter);
+  return page;
+}
+
+void TFMain::CreateNavigationPane() {
+  MultiView1 = new NavigationPane(this);
+  MultiView1->setObjectName(QStringLiteral("MultiView1"));
+  const QColor iconColor(0xE8, 0xEA, 0xEF);
+  sbDetails =
+      MultiView1->AddButton(QStringLiteral("sbDetails"), QString(), PaneIcon(PaneGlyph::Menu, iconColor));
+  sbDetails->setToolTip(QStringLiteral("Show or hide the names"));
+  sbMonitor = MultiView1->AddButton(QStringLiteral("sbMonitor"), QStringLiteral("Home"),
+                                    PaneIcon(PaneGlyph::Home, iconColor));
+  MultiView1->AddStretch();
+  SbSettings = MultiView1->AddButton(QStringLiteral("SbSettings"), QStringLiteral("Settings"),
+                                     PaneIcon(PaneGlyph::Settings, iconColor));
+  sbHelp = MultiView1->AddButton(QStringLiteral("sbHelp"), QStringLiteral("Help"),
+                                 PaneIcon(PaneGlyph::Help, iconColor));
+  sbAbout = MultiView1->AddButton(QStringLiteral("sbAbout"), QStringLiteral("About"),
+                                  PaneIcon(PaneGlyph::About, iconColor));
+  sbExit = MultiView1->AddButton(QStringLiteral("sbExit"), QStringLiteral("Exit"),
+                                 PaneIcon(PaneGlyph::Exit, iconColor));
+  MultiView1->SetMasterButton(sbDetails);
+
+  // The page buttons show which page is up.
+  auto* pages = new QButtonGroup(this);
+  for (QPushButton* button : {sbMonitor, SbSettings, sbHelp, sbAbout}) {
+    button->setCheckable(true);
+    pages->addButton(button);
+  }
+}
+
+void TFMain::ConnectHandlers() {
+  connect(OpenDesign, &QAction::triggered, this, &TFMain::OpenDesignExecute);
+  connect(btnOpen, &QPushButton::clicked, OpenDesign, &QAction::trigger);
+  connect(btnConvert, &QPushButton::clicked, this, &TFMain::btnConvertClick);
+
+  connect(sbMonitor, &QPushButton::clicked, this, [this] { ShowPage(tabImage); });
+  connect(SbSettings, &QPushButton::clicked, this, [this] { ShowPage(TabSettings); });
+  connect(sbHelp, &QPushButton::clicked, this, [this] { ShowPage(tabHelp); });
+  connect(sbAbout, &QPushButton::clicked, this, [this] { ShowPage(tabAbout); });
+  connect(sbExit, &QPushButton::clicked, this, &QWidget::close);
+  connect(TabControl1, &QStackedWidget::currentChanged, this, [this](int index) {
+    QPushButton* const buttons[] = {sbMonitor, SbSettings, sbHelp, sbAbout};
+    if (index >= 0 && index < 4) buttons[index]->setChecked(true);
+  });
+
+  for (const SettingSpin& setting : settingSpins_) {
+    connect(setting.spin, &QDoubleSpinBox::valueChanged, this, [this, set = setting.set](double value) {
+      SettingsChange([&](TTargetSettings& settings) { (settings.*set)(static_cast<float>(value)); });
+    });
+  }
+  const std::pair<ToggleSwitch*, void (TTargetSettings::*)(bool)> switches[] = {
+      {SwitchLikeCross, &TTargetSettings::SetStitchLikeCross},
+      {SwitchBackStitches, &TTargetSettings::SetWriteBackStitches}};
+  for (const auto& [toggle, set] : switches) {
+    connect(toggle, &ToggleSwitch::toggled, this, [this, set = set](bool on) {
+      SettingsChange([&](TTargetSettings& settings) { (settings.*set)(on); });
+    });
+  }
+}
+
+void TFMain::CenterOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  QRect frame(QPoint(), size());
+  frame.moveCenter(available.center());
+  move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+}
+
+// ---- Life cycle -----------------------------------------------------------------------------
+
+void TFMain::FormCreate() {
+  bool started = false;
+  RunCommand([&] { started = store_.Start(); });
+  if (!started) {
+    // The user has been told; nothing of this run may reach the settings file.
+    store_.Release();
+    closeRequested_ = true;
+    return;
+  }
+  ShowSettings();
+  TabControl1->setCurrentWidget(tabImage);
+  sbMonitor->setChecked(true);
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Only the first show; a window restored from the task bar keeps what it shows.
+  if (!formShown_ && !event->spontaneous()) {
+    formShown_ = true;
+    FormShow();
+  }
+}
+
+void TFMain::FormShow() {
+  Grid1->hide();
+  Panel1->hide();
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TFMain::FormClose() { SaveAndRelease(); }
+
+void TFMain::FormDestroy() {
+  // Normally a no-op by now; a destructor must not throw whatever happens.
+  try {
+    SaveAndRelease();
+  } catch (...) {
+  }
+}
+
+void TFMain::SaveAndRelease() {
+  // A settings file that cannot be written loses this run's values but must not keep the window
+  // from closing.
+  RunCommand([this] { store_.SaveSettings(); });
+  store_.Release();
+  session_.Release();
+  UpdateCommands();
+}
+
+void TFMain::CloseMainWindow() {
+  closeRequested_ = true;
+  if (isVisible()) close();
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+void TFMain::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowMessage(error.what());
+  } catch (...) {
+    ShowMessage("The command failed for an unknown reason.");
+  }
+}
+
+void TFMain::OpenDesignExecute() {
+  std::optional<std::string> fileName;
+  RunCommand([&] { fileName = dialogs_->AskOpenFileName(OpenDialogCsd); });
+  if (fileName) OpenDesignFile(*fileName);
+}
+
+void TFMain::OpenDesignFile(const std::string& fileName) {
+  RunCommand([&] {
+    BusyCursor busy;
+    session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
+  });
+  Grid1->viewport()->update();
+  UpdateCommands();
+}
+
+void TFMain::UpdateCommands() { btnConvert->setEnabled(session_.CurrentDesign() != nullptr); }
+
+void TFMain::btnConvertClick() {
+  RunCommand([this] { ConvertDesign(); });
+}
+
+std::string TFMain::ConvertRefusal() {
+  const TStitch* design = session_.CurrentDesign();
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (!design || !settings) return "There is no design to convert: open a design first.";
+  const std::vector<SettingsProblem> problems = SettingsProblems(*settings);
+  if (!problems.empty()) {
+    std::string text = "Nothing was converted: the settings need a change first.";
+    for (const SettingsProblem& problem : problems) text += "\r\n" + problem.message;
+    return text;
+  }
+  const std::string nothing = NothingToStitch(*design, *settings);
+  if (nothing.empty()) return {};
+  return PathToUtf8(PathFromUtf8(design->filename()).filename()) + " has nothing to stitch: " + nothing;
+}
+
+void TFMain::ConvertDesign() {
+  // Refused before the save dialog: the user should not pick a file that will not be written.
+  if (const std::string refusal = ConvertRefusal(); !refusal.empty()) {
+    ShowMessage(refusal);
+    return;
+  }
+  SaveDialog1.proposedFile =
+      std::filesystem::path(session_.CurrentDesign()->filename()).replace_extension().string();
+  const std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
+  if (!fileName) return;
+
+  const xkvFile* file = session_.CurrentDesignFile();
+  const std::vector<TColorSymbols>* colorList = session_.ColorSymbolList();
+  const TTargetSettings* settings = store_.TargetSettings();
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
+
+  WriteOutcome outcome;
+  {
+    BusyCursor busy;
+    outcome = WriteEmbFile(*fileName, *file, *colorList, *settings);
+  }
+  if (outcome == WriteOutcome::NoWriterForExtension) {
+    ShowMessage("Nothing was written to " + *fileName + ".\r\nMoraveen writes files ending in " +
+                SupportedExtensionsText(" or ") + ".");
+  }
+}
+
+void TFMain::ShowPage(QWidget* page) {
+  TabControl1->setCurrentWidget(page);
+  MultiView1->SetOpen(false);
+}
+
+// ---- Settings -------------------------------------------------------------------------------
+
+void TFMain::ShowSettings() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (!settings) return;
+  // A box shows its value rounded to one decimal; the settings keep theirs until the user edits it.
+  fillSettings = true;
+  for (const SettingSpin& setting : settingSpins_) setting.spin->setValue((settings->*setting.get)());
+  SwitchBackStitches->setChecked(settings->WriteBackStitches());
+  SwitchLikeCross->setChecked(settings->StitchLikeCross());
+  fillSettings = false;
+  ShowSettingsProblems();
+}
+
+void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change) {
+  if (fillSettings) return;
+  TTargetSettings* settings = store_.TargetSettings();
+  if (!settings) return;
+  change(*settings);
+  ShowSettingsProblems();
+}
+
+void TFMain::ShowSettingsProblems() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  const std::vector<SettingsProblem> problems =
+      settings ? SettingsProblems(*settings) : std::vector<SettingsProblem>();
+  for (const SettingSpin& setting : settingSpins_) {
+    const auto found = std::ranges::find(problems, setting.field, &SettingsProblem::field);
+    const bool shown = found != problems.end();
+    setting.problem->setText(shown ? QString::fromStdString(found->message) : QString());
+    setting.problem->setVisible(shown);
+  }
+  FitSettingsRows();
+}
+
+void TFMain::FitSettingsRows() {
+  const int width = lbSettings->viewport()->width();
+  int total = 0;
+  for (int i = 0; i < lbSettings->count(); ++i) {
+    QListWidgetItem* item = lbSettings->item(i);
+    const QWidget* row = lbSettings->itemWidget(item);
+    const int needed = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    const int height = std::max(SettingsRowHeight, needed);
+    item->setSizeHint(QSize(0, height));
+    total += height;
+  }
+  lbSettings->setFixedHeight(total + 2 * lbSettings->frameWidth());
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  // Narrower rows wrap their problems onto more lines.
+  if (watched == lbSettings->viewport() && event->type() == QEvent::Resize) FitSettingsRows();
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- The view that the opening fills ----------------------------------------------------------
+
+void TFMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void TFMain::SetPaletteName(const std::string& name) { LabelColor->setText(QString::fromStdString(name)); }
+
+void TFMain::SetInfoBarVisible(bool visible) { Panel1->setVisible(visible); }
+
+void TFMain::SetGridVisible(bool visible) { Grid1->setVisible(visible); }
+
+void TFMain::SetGridRowCount(int rows) {
+  Grid1->setRowCount(rows);
+  Grid1->viewport()->update();
+}
+
+void TFMain::SetColorCountLabel(const std::string& text) {
+  LabelColorCount->setText(QString::fromStdString(text));
+}
+
+void TFMain::SetSizeLabels(const std::string& width, const std::string& height) {
+  LabelWidth->setText(QString::fromStdString(width));
+  LabelHeight->setText(QString::fromStdString(height));
+}
+
+void TFMain::ShowMessage(const std::string& text) { dialogs_->ShowMessage(text); }
+
+}  // namespace moraveen

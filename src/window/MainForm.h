@@ -1,0 +1,177 @@
+#pragma once
+
+// The main window: the design page with preview, colour grid and commands, the settings, help
+// and about pages, and the navigation pane that switches between them.
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stitches/SettingsCheck.h"
+#include "window/DialogSeam.h"
+#include "settings/uTargetCore.h"
+#include "design/DesignView.h"
+#include "open/OpenDesign.h"
+#include "pictures/Preview.h"
+
+class QAction;
+class QDoubleSpinBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QTextBrowser;
+
+namespace moraveen {
+
+class FitImage;
+class NavigationPane;
+class ToggleSwitch;
+
+// What the window reaches outside itself; tests replace each part.
+struct MainFormEnvironment {
+  std::optional<std::filesystem::path> appDataFolder;  // none: DefaultAppDataFolder()
+  std::optional<LibraryFolders> libraryFolders;        // none: DefaultLibraryFolders()
+  std::shared_ptr<IDialogs> dialogs;                   // null: the real dialogs
+};
+
+class TFMain : public QWidget, public IDesignView, public ISettingsHost {
+  Q_OBJECT
+
+ public:
+  static constexpr int ClientWidth = 1152;
+  static constexpr int ClientHeight = 605;
+
+  explicit TFMain(MainFormEnvironment environment = {}, QWidget* parent = nullptr);
+  ~TFMain() override;
+
+  // False when the settings store could not start: the user was told and the window must not be
+  // shown; the program ends.
+  bool Started() const { return !closeRequested_; }
+
+  // Opens a design as the Open command does once its dialog is confirmed; errors are reported.
+  void OpenDesignFile(const std::string& fileName);
+
+  TTargetSettings* TargetSettings() { return store_.TargetSettings(); }
+  const std::filesystem::path& SettingsFileName() const { return store_.SettingsFileName(); }
+  DesignSession& Session() { return session_; }
+
+  // IDesignView
+  void SetCaption(const std::string& caption) override;
+  void SetPaletteName(const std::string& name) override;
+  void SetInfoBarVisible(bool visible) override;
+  void SetGridVisible(bool visible) override;
+  void SetGridRowCount(int rows) override;
+  void SetColorCountLabel(const std::string& text) override;
+  void SetSizeLabels(const std::string& width, const std::string& height) override;
+
+  // ISettingsHost
+  void ShowMessage(const std::string& text) override;
+  void CloseMainWindow() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // A spin box of the settings page, the setting it edits and the label beside it that names the
+  // setting's problem.
+  struct SettingSpin {
+    QDoubleSpinBox* spin;
+    SettingsField field;
+    float (TTargetSettings::*get)() const;
+    void (TTargetSettings::*set)(float);
+    QLabel* problem;
+  };
+
+  void CreateControls();
+  QWidget* CreateDesignPage();
+  QWidget* CreateSettingsPage();
+  QWidget* CreateHelpPage();
+  QWidget* CreateAboutPage();
+  void CreateNavigationPane();
+  void ConnectHandlers();
+  void CenterOnScreen();
+
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void FormDestroy();
+  void OpenDesignExecute();
+  void btnConvertClick();
+  void ConvertDesign();
+  // Why the open design cannot be converted as the settings stand; empty when it can.
+  std::string ConvertRefusal();
+  void UpdateCommands();
+  // Applies one control's change to the settings; the others keep their exact values.
+  void SettingsChange(const std::function<void(TTargetSettings&)>& change);
+  void ShowSettings();
+  void ShowSettingsProblems();
+  // Rows grow to show their problems; the list takes the height of its rows.
+  void FitSettingsRows();
+  void SaveAndRelease();
+  void ShowPage(QWidget* page);
+
+  // Runs a command; an error that escapes it is shown in a message box and the window goes on.
+  void RunCommand(const std::function<void()>& command);
+
+  std::shared_ptr<IDialogs> dialogs_;
+  QtPreviewPictures pictures_;
+  TSettingsStore store_;
+  DesignSession session_;
+  bool fillSettings = false;
+  bool closeRequested_ = false;
+  bool formShown_ = false;
+
+  FileDialogOptions OpenDialogCsd;
+  FileDialogOptions SaveDialog1;
+  QAction* OpenDesign = nullptr;
+
+  NavigationPane* MultiView1 = nullptr;
+  QPushButton* sbDetails = nullptr;
+  QPushButton* sbMonitor = nullptr;
+  QPushButton* SbSettings = nullptr;
+  QPushButton* sbHelp = nullptr;
+  QPushButton* sbAbout = nullptr;
+  QPushButton* sbExit = nullptr;
+
+  QStackedWidget* TabControl1 = nullptr;
+  QWidget* tabImage = nullptr;
+  QFrame* pnlControls = nullptr;
+  QPushButton* btnOpen = nullptr;
+  QPushButton* btnConvert = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* LabelColor = nullptr;
+  QLabel* LabelColorCount = nullptr;
+  QLabel* LabelWidth = nullptr;
+  QLabel* LabelHeight = nullptr;
+  QTableWidget* Grid1 = nullptr;
+  QTableWidgetItem* Column1 = nullptr;
+  QTableWidgetItem* StringColumn1 = nullptr;
+  QTableWidgetItem* StringColumn2 = nullptr;
+  FitImage* Image = nullptr;
+
+  QWidget* TabSettings = nullptr;
+  QListWidget* lbSettings = nullptr;
+  QDoubleSpinBox* SbCsWidth = nullptr;
+  QDoubleSpinBox* SbCsHeight = nullptr;
+  QDoubleSpinBox* SbThThik = nullptr;
+  ToggleSwitch* SwitchLikeCross = nullptr;
+  ToggleSwitch* SwitchBackStitches = nullptr;
+  std::vector<SettingSpin> settingSpins_;
+
+  QWidget* tabHelp = nullptr;
+  QTextBrowser* webHelp = nullptr;
+  QWidget* tabAbout = nullptr;
+  QLabel* imgLogoAbout = nullptr;
+};
+
+}  // namespace moraveen

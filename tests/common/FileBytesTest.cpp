@@ -1,0 +1,149 @@
+// Reading and saving whole files: only regular files of bounded size are read, only regular,
+// writable files are replaced, links are kept, and an input is never written over.
+
+#include "common/FileBytes.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/Error.h"
+#include "support/TempFolder.h"
+
+namespace moraveen {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool HasTemporaryFile(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".moraveen-")) return true;
+  }
+  return false;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+class FileBytesTest : public ::testing::Test {
+ protected:
+  FileBytesTest() {
+    fs::create_directory(folder);
+    mkfifo(pipe.c_str(), 0600);
+  }
+  test::TempFolder temp;
+  fs::path folder = temp / "folder";
+  fs::path pipe = temp / "pipe";
+};
+
+TEST_F(FileBytesTest, OnlyRegularFilesAreReadAndNothingWaitsOrGrows) {
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"folder", folder, folder.string() + ": a folder, not a regular file; nothing was read"},
+      {"pipe without a writer", pipe, pipe.string() + ": a pipe, not a regular file; nothing was read"},
+      {"endless device", "/dev/zero", "/dev/zero: a device, not a regular file; nothing was read"},
+      {"missing file", temp / "missing", (temp / "missing").string() + ": cannot open: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf([&] { ReadFileBytes(c.path, 1 << 20, "design file"); }), c.message) << c.name;
+  }
+}
+
+TEST_F(FileBytesTest, SizeIsCheckedBeforeAnythingIsAllocated) {
+  const fs::path exact = temp.Write("exact", "12345678");
+  EXPECT_EQ(ReadFileBytes(exact, 8, "settings file"), Bytes({'1', '2', '3', '4', '5', '6', '7', '8'}));
+  EXPECT_EQ(MessageOf([&] { ReadFileBytes(exact, 7, "settings file"); }),
+            exact.string() + ": settings file of 8 bytes is larger than 7 bytes, the most that is read");
+
+  // A sparse file of 64 GiB: refused from its size alone.
+  const fs::path huge = temp / "huge.xkv";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, std::uintmax_t{64} << 30);
+  EXPECT_EQ(MessageOf([&] { ReadFileBytes(huge, 1 << 20, "design file"); }),
+            huge.string() + ": design file of 68719476736 bytes is larger than 1048576 bytes, the most that is read");
+}
+
+TEST_F(FileBytesTest, TargetsThatAreNotWritableRegularFilesAreNeverReplaced) {
+  const fs::path readOnly = temp.Write("read-only.pes", "old");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct Case {
+    const char* name;
+    fs::path target;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"folder", folder, "it is a folder, not a regular file; nothing was written"},
+      {"pipe", pipe, "it is a pipe, not a regular file; nothing was written"},
+      {"full device", "/dev/full", "it is a device, not a regular file; nothing was written"},
+      {"read-only file", readOnly, "the file is read-only; nothing was written"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf([&] { SaveFileAtomically(c.target, Bytes{1, 2, 3}); }),
+              "Cannot write the file \"" + c.target.string() + "\": " + c.reason)
+        << c.name;
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(ReadAll(readOnly), Bytes({'o', 'l', 'd'}));
+  EXPECT_FALSE(HasTemporaryFile(temp.path()));
+}
+
+TEST_F(FileBytesTest, ALinkedTargetKeepsItsLinkAndTheFileItNamesIsReplaced) {
+  fs::create_directory(temp / "real");
+  const fs::path real = temp.Write("real/rose.pes", "old");
+  const fs::path link = temp / "rose.pes";
+  fs::create_symlink("real/rose.pes", link);
+  const fs::path dangling = temp / "new.pes";
+  fs::create_symlink("real/new.pes", dangling);
+
+  SaveFileAtomically(link, Bytes{7, 8});
+  SaveFileAtomically(dangling, Bytes{9});
+
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(real), Bytes({7, 8}));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadAll(temp / "real" / "new.pes"), Bytes({9}));
+  EXPECT_FALSE(HasTemporaryFile(temp.path()));
+  EXPECT_FALSE(HasTemporaryFile(temp / "real"));
+}
+
+TEST_F(FileBytesTest, AnOutputThatIsTheInputIsRefusedWhateverItsName) {
+  const fs::path design = temp.Write("rose.xkv", "design");
+  fs::create_hard_link(design, temp / "hard.pes");
+  fs::create_symlink(design, temp / "soft.pes");
+  const fs::path relative = fs::relative(design, fs::current_path());
+  for (const fs::path& output : {design, temp / "hard.pes", temp / "soft.pes", temp / "folder" / ".." / "rose.xkv",
+                                 relative}) {
+    EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(output, design); }),
+              "Cannot write the file \"" + output.string() + "\": it is the input " + design.string() +
+                  "; nothing was written");
+  }
+  EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(temp / "rose.pes", design); }), "no error");
+  EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(temp / "missing.pes", temp / "missing.xkv"); }), "no error");
+}
+
+}  // namespace
+}  // namespace moraveen
