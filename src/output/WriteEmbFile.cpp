@@ -11,6 +11,7 @@
 #include "formats/XxxWriter.h"
 #include "settings/uTargetCore.h"
 #include "common/FileBytes.h"
+#include "common/FileNames.h"
 
 namespace moraveen {
 namespace {
@@ -25,13 +26,6 @@ const std::vector<std::pair<std::string, WriterFactory>>& WriterTable() {
       {".xxx", [] { return std::make_shared<XxxWriter>(); }},
   };
   return table;
-}
-
-std::string ExtensionOf(const std::string& fileName) {
-  const std::size_t nameStart = fileName.find_last_of("/\\");
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart)) return {};
-  return fileName.substr(dot);
 }
 
 // Threads are counted after the writer ran: some writers add filler threads.
