@@ -17,7 +17,8 @@ class Error : public std::runtime_error {
 class ConvertError : public Error {
  public:
   explicit ConvertError(const std::string& text, const std::string& where = {})
-      : Error((where.empty() ? std::string() : where + ": ") + "'" + text + "' is not a valid integer value") {}
+      : Error((where.empty() ? std::string() : where + ": ") + "'" + text +
+              "' is not a valid integer value") {}
 };
 
 // The place of a line in a library file, for messages: "<file>, line <number>" (from 1).

@@ -28,7 +28,8 @@ inline std::string BaseNameOf(std::string_view fileName) {
   const std::size_t nameStart = fileName.find_last_of("/\\");
   const std::size_t dot = ExtensionStart(fileName);
   const std::size_t first = nameStart == std::string_view::npos ? 0 : nameStart + 1;
-  return std::string(fileName.substr(first, dot == std::string_view::npos ? std::string_view::npos : dot - first));
+  return std::string(
+      fileName.substr(first, dot == std::string_view::npos ? std::string_view::npos : dot - first));
 }
 
 }  // namespace moraveen

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "common/ByteOrder.h"
 #include "common/Error.h"
 #include "common/TextCodec.h"
 
@@ -24,8 +25,7 @@ std::uint64_t DesignStream::ReadLE(std::size_t size) {
     pos_ = bytes_.size();
     return 0;
   }
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < size; ++i) value |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
+  const std::uint64_t value = LoadLE(bytes_.data() + pos_, size);
   pos_ += size;
   return value;
 }
@@ -45,12 +45,8 @@ TBlockHeader DesignStream::ReadBlockHeader() {
   header.compression = raw[5];
   header.subblocktype = raw[6];
   header.unused = raw[7];
-  auto int32At = [&](std::size_t i) {
-    return static_cast<std::int32_t>(std::uint32_t{raw[i]} | std::uint32_t{raw[i + 1]} << 8 |
-                                     std::uint32_t{raw[i + 2]} << 16 | std::uint32_t{raw[i + 3]} << 24);
-  };
-  header.LLength = int32At(8);
-  header.PLength = int32At(12);
+  header.LLength = static_cast<std::int32_t>(LoadLE(raw.data() + 8, 4));
+  header.PLength = static_cast<std::int32_t>(LoadLE(raw.data() + 12, 4));
   return header;
 }
 

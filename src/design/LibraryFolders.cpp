@@ -4,21 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "design/TStitch.h"
 
 namespace moraveen {
-namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::filesystem::path> ListLibraryFiles(const std::filesystem::path& folder,
                                                     std::string_view extension) {

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "common/ByteOrder.h"
+
 namespace moraveen {
 
 void WriteHelper::SetStream(std::vector<std::uint8_t>& Astream) {
@@ -22,40 +24,18 @@ void WriteHelper::putAt(std::uint8_t byte) {
   }
 }
 
-void WriteHelper::writeInt16LE(std::int32_t value) {
-  put(static_cast<std::uint8_t>(value));
-  put(static_cast<std::uint8_t>(value >> 8));
-}
+void WriteHelper::writeInt16LE(std::int32_t value) { writeOrdered(value, 2, StoreLE); }
+void WriteHelper::writeInt16BE(std::int32_t value) { writeOrdered(value, 2, StoreBE); }
+void WriteHelper::writeInt24LE(std::int32_t value) { writeOrdered(value, 3, StoreLE); }
+void WriteHelper::writeInt24BE(std::int32_t value) { writeOrdered(value, 3, StoreBE); }
+void WriteHelper::writeInt32LE(std::int32_t value) { writeOrdered(value, 4, StoreLE); }
+void WriteHelper::writeInt32BE(std::int32_t value) { writeOrdered(value, 4, StoreBE); }
 
-void WriteHelper::writeInt16BE(std::int32_t value) {
-  put(static_cast<std::uint8_t>(value >> 8));
-  put(static_cast<std::uint8_t>(value));
-}
-
-void WriteHelper::writeInt24LE(std::int32_t value) {
-  put(static_cast<std::uint8_t>(value));
-  put(static_cast<std::uint8_t>(value >> 8));
-  put(static_cast<std::uint8_t>(value >> 16));
-}
-
-void WriteHelper::writeInt24BE(std::int32_t value) {
-  put(static_cast<std::uint8_t>(value >> 16));
-  put(static_cast<std::uint8_t>(value >> 8));
-  put(static_cast<std::uint8_t>(value));
-}
-
-void WriteHelper::writeInt32LE(std::int32_t value) {
-  put(static_cast<std::uint8_t>(value));
-  put(static_cast<std::uint8_t>(value >> 8));
-  put(static_cast<std::uint8_t>(value >> 16));
-  put(static_cast<std::uint8_t>(value >> 24));
-}
-
-void WriteHelper::writeInt32BE(std::int32_t value) {
-  put(static_cast<std::uint8_t>(value >> 24));
-  put(static_cast<std::uint8_t>(value >> 16));
-  put(static_cast<std::uint8_t>(value >> 8));
-  put(static_cast<std::uint8_t>(value));
+void WriteHelper::writeOrdered(std::int32_t value, std::size_t size,
+                               void (*store)(std::uint8_t*, std::uint64_t, std::size_t)) {
+  std::uint8_t bytes[4];
+  store(bytes, static_cast<std::uint32_t>(value), size);
+  for (std::size_t i = 0; i < size; ++i) put(bytes[i]);
 }
 
 void WriteHelper::writeISingle32LE(float value) {

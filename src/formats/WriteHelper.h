@@ -69,6 +69,9 @@ class WriteHelper {
     ++position;
   }
   void putAt(std::uint8_t byte);
+  // The low `size` bytes of the value, in the order `store` gives them.
+  void writeOrdered(std::int32_t value, std::size_t size,
+                    void (*store)(std::uint8_t*, std::uint64_t, std::size_t));
   template <typename Patch>
   void patchAt(std::int32_t SeekPosition, Patch patch);
 

@@ -5,9 +5,11 @@
 #include <string_view>
 #include <utility>
 
+#include "common/AsciiText.h"
+#include "common/Error.h"
+#include "common/FileNames.h"
 #include "design/DesignReader.h"
 #include "design/DesignView.h"
-#include "common/Error.h"
 
 namespace moraveen {
 
@@ -15,11 +17,6 @@ namespace {
 
 constexpr TAlphaColor kOpaqueWhite = 0xFFFFFFFF;
 constexpr const char* kArtSymbolFont = "BrandoviaArtSymbols110";
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(
-      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 // Marks (1) or clears (0) a symbol as used; symbols outside the set have no flag.
 void SetSymbolUsed(TCharacters& chars, std::int32_t charID, std::int32_t used) {
@@ -110,10 +107,7 @@ void DesignSession::ShowDesign() {
 }
 
 std::string DesignDocumentName(const std::string& fileName) {
-  const std::size_t nameStart = fileName.find_last_of("/\\");
-  const std::size_t dot = fileName.rfind('.');
-  const bool hasExtension = dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
-  return (hasExtension ? fileName.substr(0, dot) : fileName) + ".xkv";
+  return fileName.substr(0, ExtensionStart(fileName)) + ".xkv";
 }
 
 void BuildColorTable(TStitch& design, const xkvFile& file) {
@@ -146,8 +140,8 @@ void MergePaletteColors(TStitch& design, const xkvFile& file) {
 }
 
 void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs) {
-  const bool standardSet = EqualsIgnoreCase(file.CharsName, "Standard Art Symbole") ||
-                           EqualsIgnoreCase(file.CharsName, "Standard Symbole");
+  const bool standardSet = EqualsIgnoringCase(file.CharsName, "Standard Art Symbole") ||
+                           EqualsIgnoringCase(file.CharsName, "Standard Symbole");
   auto set = design.characters.find(standardSet ? design.defaultCharacters : file.CharsName);
   if (set == design.characters.end()) set = design.characters.find(design.defaultCharacters);
   if (set == design.characters.end()) {
@@ -157,9 +151,9 @@ void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs)
   design.chars = std::make_unique<TCharacters>(set->second.characters, *design.Colors, std::move(glyphs));
   design.SetColorsname(file.colorsname);
 
-  const bool artSymbolFont = EqualsIgnoreCase(file.fontname, "BrandoviaStitchSymbols") ||
-                             EqualsIgnoreCase(file.fontname, "BrandoviaArtSymbols110") ||
-                             EqualsIgnoreCase(file.fontname, "BrandoviaArtSymbols");
+  const bool artSymbolFont = EqualsIgnoringCase(file.fontname, "BrandoviaStitchSymbols") ||
+                             EqualsIgnoringCase(file.fontname, "BrandoviaArtSymbols110") ||
+                             EqualsIgnoringCase(file.fontname, "BrandoviaArtSymbols");
   design.chars->SetFontName(artSymbolFont ? std::string(kArtSymbolFont) : file.fontname);
 }
 

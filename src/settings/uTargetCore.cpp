@@ -10,11 +10,12 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <system_error>
 #include <utility>
-#include <span>
 #include <vector>
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/TextCodec.h"
@@ -69,12 +70,6 @@ float FloatMember(const nlohmann::ordered_json& value) {
 
 bool BoolMember(const nlohmann::ordered_json& value) { return value.is_boolean() && value.get<bool>(); }
 
-std::string LowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
-}
-
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   std::string out;
   out.reserve(bytes.size());
@@ -109,7 +104,8 @@ std::string DecodeSettingsText(std::string_view bytes) {
 // deeply nested one would be copied recursively each time the ordered member list grows: a
 // settings file of some hundred kilobytes would overflow the stack.
 nlohmann::ordered_json ParseSettings(const std::string& bytes, bool strict) {
-  const auto topLevelOnly = [](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
+  const auto topLevelOnly = [](int depth, nlohmann::ordered_json::parse_event_t event,
+                               nlohmann::ordered_json&) {
     using Event = nlohmann::ordered_json::parse_event_t;
     return depth == 0 || (event != Event::object_start && event != Event::array_start);
   };
@@ -175,7 +171,7 @@ std::optional<TTargetSettings> SettingsFromText(const std::string& bytes) {
   if (document.is_discarded() || !document.is_object()) return std::nullopt;
   // Fields start at zero, not at the defaults: a member that is missing stays 0 or false.
   TTargetSettings settings;
-  for (const auto& [key, value] : document.items()) ApplyMember(settings, LowerAscii(key), value);
+  for (const auto& [key, value] : document.items()) ApplyMember(settings, AsciiLowered(key), value);
   return settings;
 }
 
@@ -201,7 +197,7 @@ TTargetSettings ReadSettingsFileStrictly(const fs::path& fileName) {
   if (!document.is_object()) throw Error(where + ": not a JSON settings object");
   TTargetSettings settings;
   for (const auto& [key, value] : document.items()) {
-    const std::string field = LowerAscii(key);
+    const std::string field = AsciiLowered(key);
     if (const std::optional<bool> number = IsNumberKey(field)) {
       if (*number && !value.is_number()) throw Error(where + ": \"" + key + "\" must be a number");
       if (!*number && !value.is_boolean()) throw Error(where + ": \"" + key + "\" must be true or false");
@@ -261,7 +257,8 @@ void TSettingsStore::LoadSettings() {
 void TSettingsStore::SaveSettings() {
   if (!FTargetSettings) return;
   const std::string text = SettingsToJson(*FTargetSettings);
-  SaveFileAtomically(FSettingsFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  SaveFileAtomically(FSettingsFileName,
+                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 void TSettingsStore::SetDefaultSettings() {

@@ -6,8 +6,9 @@
 #include <optional>
 #include <unordered_map>
 
-#include "stitches/SettingsCheck.h"
 #include "common/Error.h"
+#include "common/FileNames.h"
+#include "stitches/SettingsCheck.h"
 
 namespace moraveen {
 
@@ -20,12 +21,7 @@ constexpr std::int64_t kMaxStitchPoints = 20'000'000;
 
 // The design's title, else the target's file name without folder and extension.
 std::string PatternName(const std::string& title, const std::string& fileName) {
-  if (!title.empty()) return title;
-  const auto slash = fileName.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name;
+  return title.empty() ? BaseNameOf(fileName) : title;
 }
 
 std::shared_ptr<EmbThread> ThreadOfColor(TAlphaColor color) {

@@ -29,12 +29,7 @@ EmbThread EmbThread::FromRgb(std::int32_t red, std::int32_t green, std::int32_t 
   return EmbThread(color, std::move(description), std::move(catalogNumber));
 }
 
-std::string EmbThread::GetHexColor(TAlphaColor color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>((color >> 16) & 0xFF),
-                static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>(color & 0xFF));
-  return text;
-}
+std::string EmbThread::GetHexColor(TAlphaColor color) { return ColorHexName(color); }
 
 std::int32_t EmbThread::distanceRedMean(std::int32_t r1, std::int32_t g1, std::int32_t b1, std::int32_t r2,
                                         std::int32_t g2, std::int32_t b2) {
