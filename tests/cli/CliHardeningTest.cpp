@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "cli/CliFixture.h"
+#include "support/SavedFiles.h"
 
 namespace moraveen::test {
 namespace {
-
-bool HasTemporaryFile(const fs::path& folder) {
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(".moraveen-")) return true;
-  }
-  return false;
-}
 
 class CliHardeningTest : public CliTest {
  protected:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/Error.h"
+#include "support/SavedFiles.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -23,17 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-bool HasTemporaryFile(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(".moraveen-")) return true;
-  }
-  return false;
-}
+using test::HasTemporaryFile;
+constexpr auto ReadAll = test::ReadAllBytes;
 
 std::string MessageOf(const std::function<void()>& action) {
   try {

@@ -24,6 +24,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "support/RecordingHost.h"
+#include "support/SavedFiles.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -35,17 +36,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr rlim_t kFileSizeLimit = 64;  // bytes; every new file below is larger
 constexpr int kSaveReportedAnError = 3;
 
-Bytes ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-bool HasTemporaryFile(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(".moraveen-")) return true;
-  }
-  return false;
-}
+using test::HasTemporaryFile;
+constexpr auto ReadAll = test::ReadAllBytes;
 
 // The child's exit status: 0 when every save succeeded, kSaveReportedAnError when one threw.
 int RunChild(const std::function<void()>& body) {
