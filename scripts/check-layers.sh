@@ -16,7 +16,7 @@ declare -A allowed=(
   [stitches]="common design settings"
   [formats]="common design settings stitches"
   [output]="common design settings stitches formats"
-  [pictures]="common design open"
+  [pictures]="common design open settings stitches formats output report"
   [window]="common design open settings stitches formats output pictures"
   [cli]="common design open settings stitches formats output pictures"
 )

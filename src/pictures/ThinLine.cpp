@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace moraveen {
 namespace {
@@ -40,20 +39,26 @@ class HalfPlaneArea {
 };
 
 // The area of the pixel square at `corner` inside the convex polygon, by clipping it to the square.
+// Each of the four clips adds at most one corner, so the shape fits in eight; no allocation, as the
+// ends of every line of a stitch-out come through here.
 double ClippedArea(const std::array<Vec, 4>& polygon, Vec corner) {
-  std::vector<Vec> shape(polygon.begin(), polygon.end());
-  std::vector<Vec> next;
+  std::array<Vec, 8> shape{};
+  std::array<Vec, 8> next{};
+  std::size_t count = polygon.size();
+  std::copy(polygon.begin(), polygon.end(), shape.begin());
   const auto clip = [&](auto inside, auto cross) {
-    next.clear();
-    for (std::size_t i = 0; i < shape.size(); ++i) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
       const Vec a = shape[i];
-      const Vec b = shape[(i + 1) % shape.size()];
+      const Vec b = shape[(i + 1) % count];
       const bool aIn = inside(a);
       const bool bIn = inside(b);
-      if (aIn) next.push_back(a);
-      if (aIn != bIn) next.push_back(cross(a, b));
+      // Rounding at a corner must not write past the end.
+      if (aIn && kept < next.size()) next[kept++] = a;
+      if (aIn != bIn && kept < next.size()) next[kept++] = cross(a, b);
     }
-    shape.swap(next);
+    shape = next;
+    count = kept;
   };
   const auto atX = [](double x) {
     return [x](Vec a, Vec b) { return a + (b - a) * ((x - a.x) / (b.x - a.x)); };
@@ -66,9 +71,9 @@ double ClippedArea(const std::array<Vec, 4>& polygon, Vec corner) {
   clip([&](Vec p) { return p.y >= corner.y; }, atY(corner.y));
   clip([&](Vec p) { return p.y <= corner.y + 1; }, atY(corner.y + 1));
   double twice = 0;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Vec a = shape[i];
-    const Vec b = shape[(i + 1) % shape.size()];
+    const Vec b = shape[(i + 1) % count];
     twice += a.x * b.y - b.x * a.y;
   }
   return std::fabs(twice) / 2;
