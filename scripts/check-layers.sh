@@ -16,11 +16,12 @@ declare -A allowed=(
   [stitches]="common design settings"
   [formats]="common design settings stitches"
   [output]="common design settings stitches formats"
+  [report]="common design settings stitches formats output"
   [pictures]="common design open settings stitches formats output report"
-  [window]="common design open settings stitches formats output pictures"
-  [cli]="common design open settings stitches formats output pictures"
+  [window]="common design open settings stitches formats output report pictures"
+  [cli]="common design open settings stitches formats output report pictures"
 )
-core="common design open settings stitches formats output"
+core="common design open settings stitches formats output report"
 
 status=0
 for dir in "$src"/*/; do

@@ -1,0 +1,24 @@
+#pragma once
+
+// Reading back a PCS file: its 16 colour slots and its records.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "formats/StitchRecord.h"
+
+namespace moraveen {
+
+struct PcsFileData {
+  std::vector<std::uint32_t> slotColors;  // the 16 colour slots as 0xRRGGBB
+  // The colour number each colour change announces, in order (the first colour has none).
+  std::vector<std::int32_t> colorNumbers;
+  // Positions in sixths of a millimetre, y upwards from the hoop's bottom edge; a colour change
+  // keeps the position of the record before it. The file has no end record.
+  std::vector<StitchRecord> records;
+};
+
+PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes);
+
+}  // namespace moraveen

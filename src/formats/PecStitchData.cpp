@@ -1,0 +1,158 @@
+#include "formats/PecStitchData.h"
+
+#include <string_view>
+
+#include "formats/ByteReader.h"
+
+namespace moraveen {
+namespace {
+
+constexpr std::uint8_t EndByte = 0xFF;
+constexpr std::uint8_t ColorChangeByte = 0xFE;
+constexpr std::size_t HeaderSize = 512;
+constexpr std::size_t BlockHeaderSize = 20;
+constexpr std::uint32_t PecThreads = 65;
+constexpr std::size_t IconSize = 228;
+constexpr std::string_view Record = "stitch record";
+
+struct PecMove {
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  bool jump = false;
+};
+
+// A 7-bit short form, or a 12-bit long form whose high nibble holds the flags (0x20 jump; 0x10,
+// which other programs use for a trim, moves without stitching too).
+std::int32_t ReadValue(ByteReader& in, bool& jump) {
+  const std::uint8_t first = in.peek(Record);
+  if ((first & 0x80) == 0) {
+    in.u8(Record);
+    return (first & 0x40) != 0 ? first - 0x80 : first;
+  }
+  const std::uint32_t word = in.u16BE(Record);
+  if ((word & 0x3000) != 0) jump = true;
+  const auto v = static_cast<std::int32_t>(word & 0x0FFF);
+  return v >= 0x800 ? v - 0x1000 : v;
+}
+
+PecMove ReadMove(ByteReader& in) {
+  PecMove move;
+  move.dx = ReadValue(in, move.jump);
+  move.dy = ReadValue(in, move.jump);
+  return move;
+}
+
+// After a jump the writer keeps a 00 00 in hand until a stitch moves both ways or the colour
+// changes, and writes it just before that record. A 00 00 followed by anything else is a stitch.
+bool ClosesJump(const ByteReader& in) {
+  ByteReader ahead = in;
+  const std::uint8_t next = ahead.peek(Record);
+  if (next == ColorChangeByte) return true;
+  if (next == EndByte) return false;
+  const PecMove move = ReadMove(ahead);
+  return !move.jump && move.dx != 0 && move.dy != 0;
+}
+
+}  // namespace
+
+std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start) {
+  ByteReader in(bytes, "PEC", start);
+  std::vector<StitchRecord> records;
+  records.reserve(in.left() / 2);
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool jumpOpen = false;
+  for (;;) {
+    const std::size_t at = in.offset();
+    if (in.atEnd()) in.fail("stitch data", "ends without its end byte FF", at);
+    const std::uint8_t first = in.peek(Record);
+    if (first == EndByte) {
+      in.u8(Record);
+      records.push_back({x, y, StitchCommand::End});
+      break;
+    }
+    if (first == ColorChangeByte) {
+      in.u8(Record);
+      if (in.u8("colour change") != 0xB0) in.fail("colour change", "FE is not followed by B0", at);
+      in.u8("colour change");  // 2 and 1 by turns
+      records.push_back({x, y, StitchCommand::ColorChange});
+      jumpOpen = false;
+      continue;
+    }
+    const PecMove move = ReadMove(in);
+    if (jumpOpen && !move.jump && move.dx == 0 && move.dy == 0 && ClosesJump(in)) {
+      jumpOpen = false;
+      continue;
+    }
+    x += move.dx;
+    y += move.dy;
+    jumpOpen = jumpOpen || move.jump;
+    records.push_back({x, y, move.jump ? StitchCommand::Jump : StitchCommand::Stitch});
+  }
+  if (!in.atEnd()) in.fail("stitch data", "the end byte FF comes before the end of the block", in.offset() - 1);
+  return records;
+}
+
+PecSectionData DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t sectionStart,
+                                bool iconsEndTheFile) {
+  ByteReader in(bytes, "PEC", sectionStart);
+  const auto label = in.take(3, "label");
+  if (std::string_view(reinterpret_cast<const char*>(label.data()), 3) != "LA:")
+    in.fail("label", "does not start with LA:", sectionStart);
+  PecSectionData section;
+  // Without threads the header holds 64 at offset 40 where a list of threads holds a space.
+  in.seek(sectionStart + 40, "header");
+  if (in.peek("header") != 0x64) {
+    in.seek(sectionStart + 48, "header");
+    const std::uint32_t count = in.u8("thread count") + 1;
+    section.colorIndices.reserve(count);
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const std::size_t at = in.offset();
+      const std::uint32_t index = in.u8("thread index");
+      if (index >= PecThreads)
+        in.fail("thread index", std::to_string(index) + " is not one of the 65 PEC threads", at);
+      section.colorIndices.push_back(static_cast<std::int32_t>(index));
+    }
+  }
+  const std::size_t block = sectionStart + HeaderSize;
+  in.seek(block, "stitch block");
+  in.u16LE("stitch block");
+  const std::size_t lengthAt = in.offset();
+  const std::size_t length = in.u24LE("block length");
+  if (length < BlockHeaderSize + 1 || length > in.size() - block) {
+    in.fail("block length", std::to_string(length) + " does not fit between " + std::to_string(BlockHeaderSize + 1) +
+                                " and the " + std::to_string(in.size() - block) + " bytes left",
+            lengthAt);
+  }
+  section.records = DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize);
+  // The whole design's icon, then one per run of a colour: threads of one colour share a PEC
+  // index, so the index list shows at least that many runs.
+  std::size_t runs = 1;
+  for (std::size_t k = 1; k < section.colorIndices.size(); ++k)
+    runs += section.colorIndices[k] != section.colorIndices[k - 1];
+  const std::size_t icons = in.size() - block - length;
+  if (icons < (1 + runs) * IconSize || (iconsEndTheFile && icons % IconSize != 0)) {
+    in.fail("thumbnails",
+            std::to_string(icons) + " bytes are not " + std::to_string(1 + runs) + " or more icons of 228 bytes",
+            block + length);
+  }
+  return section;
+}
+
+PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {
+  ByteReader in(bytes, "PEC");
+  const auto signature = in.take(8, "signature");
+  const std::string_view text(reinterpret_cast<const char*>(signature.data()), signature.size());
+  if (text == "#PEC0001") return DecodePecSection(bytes, in.offset(), true);
+  if (!text.starts_with("#PES")) in.fail("signature", "is neither #PEC0001 nor a PES signature", 0);
+  const std::size_t at = in.offset();
+  const std::uint32_t start = in.u32LE("PEC section offset");
+  if (start < in.offset() || start >= in.size()) {
+    in.fail("PEC section offset", std::to_string(start) + " lies outside the file of " + std::to_string(in.size()) +
+                                      " bytes",
+            at);
+  }
+  return DecodePecSection(bytes, start, text != "#PES0060");
+}
+
+}  // namespace moraveen

@@ -1,0 +1,20 @@
+#pragma once
+
+// What a reader of written stitch data gives back: one entry per record of the file, with the
+// needle position the record reaches.
+
+#include <cstdint>
+
+namespace moraveen {
+
+enum class StitchCommand : std::uint8_t { Stitch, Jump, ColorChange, End };
+
+struct StitchRecord {
+  // Absolute position in the file's own unit and axes (each reader states them).
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  StitchCommand command = StitchCommand::Stitch;
+  friend bool operator==(const StitchRecord&, const StitchRecord&) = default;
+};
+
+}  // namespace moraveen

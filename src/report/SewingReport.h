@@ -1,0 +1,58 @@
+#pragma once
+
+// What the machine will sew: the counts, size, time and colour stops of a design converted to one
+// format, read back from the file as that format writes it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/UTypes.h"
+
+namespace moraveen {
+
+class TTargetSettings;
+class xkvFile;
+
+// The pace the sewing time assumes.
+struct SewingSpeed {
+  double stitchesPerMinute = 600;
+  double secondsPerColorChange = 30;
+};
+
+struct SewingStop {
+  std::int32_t order = 0;     // 1 for the first colour sewn
+  TAlphaColor designColor = 0;
+  std::string thread;         // PES, PEC: the machine thread's name; PCS, XXX: "#RRGGBB" as written
+  std::string catalog;        // PES, PEC: its catalogue number; otherwise empty
+  std::int64_t stitches = 0;
+  double lengthM = 0;         // thread on top: the stitch lengths of the stop added up
+};
+
+struct SewingReport {
+  std::string extension;  // ".pes"
+  std::int64_t stitches = 0;  // needle penetrations
+  std::int64_t jumps = 0;     // a run of jump records is one jump
+  std::int64_t colorChanges = 0;
+  std::int64_t trims = 0;     // no format here writes one
+  double widthMm = 0;
+  double heightMm = 0;
+  double minutes = 0;
+  SewingSpeed speed;
+  std::vector<SewingStop> stops;  // in sewing order
+};
+
+// Converts the design for `extension` (".pes", ".pec", ".pcs", ".xxx"), encodes the file in
+// memory and reports from its bytes. An Error for an extension without a writer or without a
+// reader of its stitch data, and for whatever the conversion refuses.
+SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
+                              const TTargetSettings& settings, const std::string& extension,
+                              SewingSpeed speed = {});
+
+// The extensions whose files the report reads.
+const std::vector<std::string>& ReportExtensions();
+
+// The report as lines of text for people.
+std::string ReportText(const SewingReport& report);
+
+}  // namespace moraveen

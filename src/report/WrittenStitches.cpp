@@ -1,0 +1,80 @@
+#include "report/WrittenStitches.h"
+
+#include <utility>
+
+#include "formats/PcsStitchData.h"
+#include "formats/PecStitchData.h"
+#include "formats/XxxStitchData.h"
+#include "output/WriteEmbFile.h"
+#include "stitches/EmbThread.h"
+#include "stitches/EmbThreadPec.h"
+#include "report/SewingReport.h"
+
+namespace moraveen {
+namespace {
+
+constexpr double PcsUnitsPerMm = 6;
+
+// PES and PEC name the PEC thread each colour was matched to.
+WrittenStitches ReadPec(std::span<const std::uint8_t> bytes) {
+  PecSectionData section = DecodePecFile(bytes);
+  const auto threadSet = EmbThreadPec::getThreadSet();
+  WrittenStitches written;
+  written.records = std::move(section.records);
+  for (std::int32_t index : section.colorIndices) {
+    const EmbThread& thread = *threadSet[static_cast<std::size_t>(index)];
+    written.threads.push_back({thread.GetDescription(), thread.catalogNumber});
+  }
+  return written;
+}
+
+// A stop takes the slot its colour change announces; the first stop takes the first slot.
+WrittenStitches ReadPcs(std::span<const std::uint8_t> bytes) {
+  PcsFileData file = DecodePcsFile(bytes);
+  WrittenStitches written;
+  written.records = std::move(file.records);
+  written.unitsPerMm = PcsUnitsPerMm;
+  const auto slot = [&file](std::int32_t number) -> StoredThread {
+    if (number < 0 || static_cast<std::size_t>(number) >= file.slotColors.size()) return {};
+    return {EmbThread::GetHexColor(file.slotColors[static_cast<std::size_t>(number)]), {}};
+  };
+  written.threads.push_back(slot(0));
+  for (std::int32_t number : file.colorNumbers) written.threads.push_back(slot(number));
+  return written;
+}
+
+WrittenStitches ReadXxx(std::span<const std::uint8_t> bytes) {
+  XxxFileData file = DecodeXxxFile(bytes);
+  WrittenStitches written;
+  written.records = std::move(file.records);
+  for (std::uint32_t color : file.threadColors) written.threads.push_back({EmbThread::GetHexColor(color), {}});
+  return written;
+}
+
+const std::vector<std::pair<std::string, StitchReader>>& Readers() {
+  static const std::vector<std::pair<std::string, StitchReader>> readers = {
+      {".pes", ReadPec}, {".pec", ReadPec}, {".pcs", ReadPcs}, {".xxx", ReadXxx}};
+  return readers;
+}
+
+}  // namespace
+
+StitchReader StitchReaderFor(const std::string& extension) {
+  for (const auto& [known, reader] : Readers()) {
+    if (known == extension) return reader;
+  }
+  return nullptr;
+}
+
+const std::vector<std::string>& ReportExtensions() {
+  static const std::vector<std::string> extensions = [] {
+    std::vector<std::string> list;
+    for (const std::string& extension : SupportedExtensions()) {
+      if (StitchReaderFor(extension) != nullptr) list.push_back(extension);
+    }
+    return list;
+  }();
+  return extensions;
+}
+
+}  // namespace moraveen

@@ -1,0 +1,32 @@
+#pragma once
+
+// The stitch data of a written embroidery file, as the report needs it from any format.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/StitchRecord.h"
+
+namespace moraveen {
+
+struct StoredThread {
+  std::string thread;
+  std::string catalog;
+};
+
+struct WrittenStitches {
+  std::vector<StitchRecord> records;
+  double unitsPerMm = 10;
+  // The thread the file stores for each colour stop, in sewing order; a stop the file stores
+  // none for has an empty entry or none.
+  std::vector<StoredThread> threads;
+};
+
+using StitchReader = WrittenStitches (*)(std::span<const std::uint8_t> bytes);
+
+// The reader of files with this extension; null when there is none.
+StitchReader StitchReaderFor(const std::string& extension);
+
+}  // namespace moraveen
