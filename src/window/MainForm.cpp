@@ -30,6 +30,8 @@
 #include "common/FileBytes.h"
 #include "design/TStitch.h"
 #include "pictures/SymbolGlyphs.h"
+#include "pictures/ThreadSheet.h"
+#include "window/StitchView.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitResources() { Q_INIT_RESOURCE(moraveen); }
@@ -174,14 +176,37 @@ QWidget* TFMain::CreateDesignPage() {
   btnConvert->setObjectName(QStringLiteral("btnConvert"));
   btnConvert->setFixedWidth(129);
   btnConvert->setToolTip(QStringLiteral("Write the open design as an embroidery file"));
+  btnThreadSheet = new QPushButton(QStringLiteral("Thread sheet…"), pnlControls);
+  btnThreadSheet->setObjectName(QStringLiteral("btnThreadSheet"));
+  btnThreadSheet->setToolTip(QStringLiteral("Save the colour stops and threads as a PDF to take to the machine"));
+  ThreadSheetDialog.filters = {"PDF document (*.pdf)"};
+  ThreadSheetDialog.defaultSuffix = "pdf";
+  btnChart = new QPushButton(QStringLiteral("Chart"), pnlControls);
+  btnChart->setObjectName(QStringLiteral("btnChart"));
+  btnStitches = new QPushButton(QStringLiteral("Stitches"), pnlControls);
+  btnStitches->setObjectName(QStringLiteral("btnStitches"));
+  auto* views = new QButtonGroup(pnlControls);
+  for (QPushButton* view : {btnChart, btnStitches}) {
+    view->setCheckable(true);
+    views->addButton(view);
+  }
+  btnChart->setChecked(true);
   auto* buttons = new QHBoxLayout(pnlControls);
   buttons->setContentsMargins(12, 0, 12, 0);
   buttons->addWidget(btnOpen);
   buttons->addWidget(btnConvert);
+  buttons->addWidget(btnThreadSheet);
   buttons->addStretch(1);
+  buttons->addWidget(btnChart);
+  buttons->addWidget(btnStitches);
 
   Image = new FitImage(page);
   Image->setObjectName(QStringLiteral("Image"));
+  stitchView_ = new StitchView([this] { return SewingOf(session_, store_.TargetSettings()); }, page);
+  stitchView_->setObjectName(QStringLiteral("stitchView"));
+  designViews_ = new QStackedWidget(page);
+  designViews_->addWidget(Image);
+  designViews_->addWidget(stitchView_);
 
   Grid1 = new QTableWidget(0, 3, page);
   Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -243,7 +268,7 @@ QWidget* TFMain::CreateDesignPage() {
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(0);
-  middle->addWidget(Image, 1);
+  middle->addWidget(designViews_, 1);
   middle->addWidget(Grid1);
 
   auto* layout = new QVBoxLayout(page);
@@ -399,6 +424,10 @@ void TFMain::ConnectHandlers() {
   connect(OpenDesign, &QAction::triggered, this, &TFMain::OpenDesignExecute);
   connect(btnOpen, &QPushButton::clicked, OpenDesign, &QAction::trigger);
   connect(btnConvert, &QPushButton::clicked, this, &TFMain::btnConvertClick);
+  connect(btnThreadSheet, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveThreadSheet(); }); });
+  connect(btnChart, &QPushButton::toggled, this, [this](bool on) {
+    designViews_->setCurrentWidget(on ? static_cast<QWidget*>(Image) : stitchView_);
+  });
 
   connect(sbMonitor, &QPushButton::clicked, this, [this] { ShowPage(tabImage); });
   connect(SbSettings, &QPushButton::clicked, this, [this] { ShowPage(TabSettings); });
@@ -517,10 +546,14 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
     session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
   });
   Grid1->viewport()->update();
+  stitchView_->Invalidate();
   UpdateCommands();
 }
 
-void TFMain::UpdateCommands() { btnConvert->setEnabled(session_.CurrentDesign() != nullptr); }
+void TFMain::UpdateCommands() {
+  btnConvert->setEnabled(session_.CurrentDesign() != nullptr);
+  btnThreadSheet->setEnabled(session_.CurrentDesign() != nullptr);
+}
 
 void TFMain::btnConvertClick() {
   RunCommand([this] { ConvertDesign(); });
@@ -568,6 +601,19 @@ void TFMain::ConvertDesign() {
   }
 }
 
+void TFMain::SaveThreadSheet() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (!session_.CurrentDesign() || !settings) return;
+  ThreadSheetDialog.proposedFile =
+      std::filesystem::path(session_.CurrentDesign()->filename()).replace_extension(".pdf").string();
+  const std::optional<std::string> fileName = dialogs_->AskSaveFileName(ThreadSheetDialog);
+  if (!fileName) return;
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
+  BusyCursor busy;
+  WriteThreadSheet(*fileName, session_.OpenedFileName(), *session_.CurrentDesignFile(),
+                   *session_.ColorSymbolList(), *settings);
+}
+
 void TFMain::ShowPage(QWidget* page) {
   TabControl1->setCurrentWidget(page);
   MultiView1->SetOpen(false);
@@ -593,6 +639,7 @@ void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change)
   if (!settings) return;
   change(*settings);
   ShowSettingsProblems();
+  stitchView_->Invalidate();
 }
 
 void TFMain::ShowSettingsProblems() {

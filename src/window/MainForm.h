@@ -33,6 +33,7 @@ namespace moraveen {
 
 class FitImage;
 class NavigationPane;
+class StitchView;
 class ToggleSwitch;
 
 // What the window reaches outside itself; tests replace each part.
@@ -107,6 +108,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void FormDestroy();
   void OpenDesignExecute();
   void btnConvertClick();
+  void SaveThreadSheet();
   void ConvertDesign();
   // Why the open design cannot be converted as the settings stand; empty when it can.
   std::string ConvertRefusal();
@@ -158,6 +160,13 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QTableWidgetItem* StringColumn1 = nullptr;
   QTableWidgetItem* StringColumn2 = nullptr;
   FitImage* Image = nullptr;
+  // The chart (one square per cell) or the stitches the machine will sew.
+  QPushButton* btnChart = nullptr;
+  QPushButton* btnStitches = nullptr;
+  QPushButton* btnThreadSheet = nullptr;
+  QStackedWidget* designViews_ = nullptr;
+  StitchView* stitchView_ = nullptr;
+  FileDialogOptions ThreadSheetDialog;
 
   QWidget* TabSettings = nullptr;
   QListWidget* lbSettings = nullptr;
