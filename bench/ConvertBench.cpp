@@ -13,6 +13,7 @@
 #include "formats/EmbWriter.h"
 #include "stitches/Interfaces.h"
 #include "output/WriteEmbFile.h"
+#include "report/SewingReport.h"
 #include "settings/uTargetCore.h"
 #include "design/xkvFile.h"
 
@@ -68,6 +69,19 @@ void BM_Convert(benchmark::State& state, const std::string& fileName) {
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// The sewing report: the same build and encoding, then the file read back and counted.
+void BM_Report(benchmark::State& state, const std::string& extension) {
+  const LargeDesign& large = Design(extension);
+  std::int64_t stitches = 0;
+  for (auto _ : state) {
+    const moraveen::SewingReport report =
+        moraveen::MakeSewingReport(large.design, large.colorList, large.settings, extension);
+    stitches = report.stitches;
+    benchmark::DoNotOptimize(report.stops.data());
+  }
+  state.counters["stitches_M"] = static_cast<double>(stitches) / 1e6;
+}
+
 // The writer alone, on a pattern built once.
 void BM_Encode(benchmark::State& state, const std::string& fileName) {
   const LargeDesign& large = Design(fileName);
@@ -93,6 +107,7 @@ BENCHMARK_CAPTURE(BM_Convert, pes, std::string("bench.pes"))->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Convert, pec, std::string("bench.pec"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Convert, pcs, std::string("bench.pcs"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Convert, xxx, std::string("bench.xxx"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Report, pes, std::string(".pes"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Encode, pes, std::string("bench.pes"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Encode, pec, std::string("bench.pec"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Encode, pcs, std::string("bench.pcs"))->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line's three commands. Each returns the process exit status: 0 on success,
+// The command line's commands. Each returns the process exit status: 0 on success,
 // 1 when a design failed (the batch goes on with the others). Errors go to standard error as
 // "moraveen-cli: FILE: message".
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/TStitch.h"
+#include "settings/uTargetCore.h"
 
 namespace moraveen::cli {
 
@@ -52,8 +53,23 @@ struct PreviewOptions {
   LibraryOptions library;
 };
 
+struct ReportOptions {
+  std::string design;
+  std::string format = "pes";  // --format
+  bool json = false;
+  double stitchesPerMinute = 600;
+  double secondsPerColorChange = 30;
+  SettingOverrides settings;
+  LibraryOptions library;
+};
+
+// A file the user named, read strictly; else the window's stored settings (never written from
+// here), or the defaults; then the options. Nullopt, after reporting why, when they cannot be read.
+std::optional<TTargetSettings> ResolveSettings(const SettingOverrides& overrides, std::ostream& err);
+
 int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err);
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err);
+int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err);
 int RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace moraveen::cli

@@ -18,21 +18,6 @@
 namespace moraveen::cli {
 namespace {
 
-// A file the user named, read strictly; else the window's stored settings (never written from
-// here), or the defaults; then the options.
-TTargetSettings ResolveSettings(const SettingOverrides& overrides) {
-  TTargetSettings settings =
-      overrides.settingsFile
-          ? ReadSettingsFileStrictly(*overrides.settingsFile)
-          : ReadSettingsFile(DefaultAppDataFolder() / "Moraveen" / "Config.cfg").value_or(DefaultTargetSettings());
-  if (overrides.crossWidth) settings.SetWidthOfCrosses(*overrides.crossWidth);
-  if (overrides.crossHeight) settings.SetHeightOfCrosses(*overrides.crossHeight);
-  if (overrides.thread) settings.SetThreadThik(*overrides.thread);
-  if (overrides.stitchLikeCross) settings.SetStitchLikeCross(*overrides.stitchLikeCross);
-  if (overrides.backStitches) settings.SetWriteBackStitches(*overrides.backStitches);
-  return settings;
-}
-
 std::string OutputFor(const ConvertOptions& options, const std::string& design) {
   if (options.output) return *options.output;
   const std::filesystem::path source = PathFromUtf8(design);
@@ -64,14 +49,8 @@ std::string Millimetres(double units) {
 }  // namespace
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
-  TTargetSettings settings;
-  try {
-    settings = ResolveSettings(options.settings);
-  } catch (const std::exception& e) {
-    ReportFailure(err, options.settings.settingsFile ? PathToUtf8(*options.settings.settingsFile) : "settings",
-                  e.what());
-    return 1;
-  }
+  const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
+  if (!settings) return 1;
   NullDesignView view;
   DesignSession session(options.library.Resolve(), view, nullptr, {});
   std::vector<std::pair<std::string, std::string>> written;
@@ -83,7 +62,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
       session.OpenDesignFile(design, "");
       ConversionSummary summary;
       const WriteOutcome outcome =
-          WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), settings, &summary);
+          WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary);
       if (outcome == WriteOutcome::NoWriterForExtension) {
         ReportFailure(err, output, "no embroidery format for this extension; nothing was written (supported: " +
                                        SupportedExtensionsText() + ")");

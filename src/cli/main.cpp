@@ -1,15 +1,17 @@
-// moraveen-cli: information about a design, batch conversion and preview pictures, driving the
-// same code as the window.
+// moraveen-cli: information about a design, batch conversion, sewing reports and preview
+// pictures, driving the same code as the window.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/Commands.h"
+#include "report/SewingReport.h"
 
 namespace {
 
@@ -20,6 +22,13 @@ void AddLibraryOptions(CLI::App& command, LibraryOptions& library) {
       ->check(CLI::ExistingDirectory);
   command.add_option("--symbols", library.symbols, "Folder of Velloran symbol-set files (*.chr)")
       ->check(CLI::ExistingDirectory);
+}
+
+// The names report's --format takes: the formats whose files the report reads back.
+std::vector<std::string> ReportFormatChoices() {
+  std::vector<std::string> names;
+  for (const std::string& extension : moraveen::ReportExtensions()) names.push_back(extension.substr(1));
+  return names;
 }
 
 void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
@@ -69,6 +78,20 @@ int main(int argc, char** argv) {
   AddSettingOptions(*convertCommand, convert.settings);
   AddLibraryOptions(*convertCommand, convert.library);
 
+  ReportOptions report;
+  auto* reportCommand = app.add_subcommand("report", "Print what the machine will sew: stitches, size, time, colour stops");
+  reportCommand->add_option("DESIGN", report.design, "Design file (*.xkv, *.xkvp)")->required();
+  reportCommand->add_option("-f,--format", report.format, "Format to report on (default: pes)")
+      ->check(CLI::IsMember(ReportFormatChoices()));
+  reportCommand->add_option("--speed", report.stitchesPerMinute, "Stitches per minute the time assumes (default: 600)")
+      ->check(CLI::Range(1.0, 10000.0));
+  reportCommand->add_option("--change-time", report.secondsPerColorChange,
+                            "Seconds per colour change the time assumes (default: 30)")
+      ->check(CLI::Range(0.0, 3600.0));
+  reportCommand->add_flag("--json", report.json, "Print one JSON object instead of text");
+  AddSettingOptions(*reportCommand, report.settings);
+  AddLibraryOptions(*reportCommand, report.library);
+
 #ifdef MORAVEEN_PREVIEW
   PreviewOptions preview;
   auto* previewCommand = app.add_subcommand("preview", "Write the preview picture of a design as PNG");
@@ -100,6 +123,8 @@ int main(int argc, char** argv) {
     status = RunInfo(info, std::cout, std::cerr);
   } else if (convertCommand->parsed()) {
     status = RunConvert(convert, std::cout, std::cerr);
+  } else if (reportCommand->parsed()) {
+    status = RunReport(report, std::cout, std::cerr);
   }
 #ifdef MORAVEEN_PREVIEW
   if (previewCommand->parsed()) status = RunPreview(preview, std::cout, std::cerr);

@@ -28,7 +28,12 @@ void CountRecords(const WrittenStitches& written, SewingReport& report) {
       case StitchCommand::Stitch:
         ++report.stitches;
         ++stop.stitches;
-        if (!first) stop.lengthM += std::hypot(double(record.x - x), double(record.y - y));
+        if (!first) {
+          const auto dx = static_cast<double>(record.x - x);
+          const auto dy = static_cast<double>(record.y - y);
+          // sqrt, not hypot: millions of stitches, none near overflow.
+          stop.lengthM += std::sqrt(dx * dx + dy * dy);
+        }
         break;
       case StitchCommand::Jump:
         if (!inJump) ++report.jumps;
