@@ -1,5 +1,8 @@
 #include "FuzzSeeds.h"
 
+#include "formats/DstWriter.h"
+#include "settings/uTargetCore.h"
+#include "stitches/Interfaces.h"
 #include "support/DesignFileBuilder.h"
 
 namespace moraveen::fuzz {
@@ -91,6 +94,36 @@ std::vector<Seed> SettingsFiles() {
   };
 }
 
+// Written by the DST writer: long moves split in several records, a colour change, the end; then
+// cut where a reader must refuse.
+std::vector<Seed> DstFiles() {
+  const auto written = [](std::initializer_list<std::array<double, 3>> points) {
+    EmbPattern pattern{TTargetSettings{}};
+    for (const auto& [x, y, cmd] : points) pattern.addStitchAbs(x, y, static_cast<std::int32_t>(cmd));
+    std::vector<std::uint8_t> bytes;
+    DstWriter writer;
+    static_cast<Writer&>(writer).Write(pattern, bytes);
+    return bytes;
+  };
+  const std::vector<std::uint8_t> full = written({{0, 0, STITCH},
+                                                   {300, 100, STITCH},
+                                                   {300, 100, COLOR_CHANGE},
+                                                   {-250, 40, STITCH},
+                                                   {-250, 400, JUMP},
+                                                   {-240, 410, STITCH},
+                                                   {-240, 410, END}});
+  const auto cut = [&](std::string name, std::size_t size) {
+    return Seed{std::move(name), {full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)}};
+  };
+  return {
+      {"two_colours.dst", full},
+      {"empty_pattern.dst", written({})},
+      cut("no_end_record.dst", full.size() - 3),
+      cut("record_cut_off.dst", full.size() - 4),
+      cut("header_cut_off.dst", 100),
+  };
+}
+
 }  // namespace
 
 std::vector<Seed> SeedsFor(std::string_view target) {
@@ -98,6 +131,7 @@ std::vector<Seed> SeedsFor(std::string_view target) {
   if (target == "palette") return Palettes();
   if (target == "symbol_set") return SymbolSets();
   if (target == "settings") return SettingsFiles();
+  if (target == "dst_reader") return DstFiles();
   return {};
 }
 

@@ -15,6 +15,10 @@
 #include "design/PaletteFile.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
+#include "formats/DstReader.h"
+#include "formats/DstTestSupport.h"
+#include "formats/DstWriter.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen::fuzz {
 namespace {
@@ -197,10 +201,37 @@ void ConvertDesign(Input bytes) {
   }
 }
 
+void ReadDst(Input bytes) {
+  std::unique_ptr<EmbPattern> read;
+  try {
+    read = ReadDstData(bytes, "fuzz.dst");
+  } catch (const Error& e) {
+    Check(StartsWith(e, "fuzz.dst: "), "rejection without the file name");
+    return;
+  }
+  const std::int32_t last = read->size() - 1;
+  Check(last >= 0 && read->getData(last) == END, "no END at the end");
+  Check(static_cast<std::size_t>(last) <= (bytes.size() - 512) / 3, "more points than records");
+  for (std::int32_t i = 0; i < last; ++i) {
+    const std::int32_t cmd = read->getData(i);
+    Check(cmd == STITCH || cmd == JUMP || cmd == COLOR_CHANGE, "a command no record makes");
+  }
+  std::vector<std::uint8_t> again;
+  try {
+    DstWriter writer;
+    static_cast<Writer&>(writer).Write(*read, again);
+  } catch (const Error&) {
+    // More than the header's fields hold: reported, not written.
+    return;
+  }
+  Check(test::StitchesFromFirst(*ReadDstData(again, "again.dst")) == test::StitchesFromFirst(*read),
+        "written again, the stitches moved");
+}
+
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"design_reader", ReadDesign}, {"palette", ReadPalette},   {"symbol_set", ReadSymbolSet},
-      {"settings", LoadSettings},    {"convert", ConvertDesign},
+      {"settings", LoadSettings},    {"convert", ConvertDesign}, {"dst_reader", ReadDst},
   };
   return targets;
 }

@@ -33,6 +33,8 @@ void LoadSettings(Input bytes);
 // conversion with the default settings and EncodeEmbFile. The file signature, which the reader
 // never looks at, switches back stitches and cross-like stitching on and picks the format.
 void ConvertDesign(Input bytes);
+// The bytes as a DST file; what reads is written again and must read back to the same stitches.
+void ReadDst(Input bytes);
 
 struct Target {
   const char* name;  // fuzz_<name> is the program, fuzz/corpus/<name> its seeds

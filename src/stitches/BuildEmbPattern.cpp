@@ -219,6 +219,7 @@ void BuildEmbPattern(EmbPattern& pattern, const std::string& fileName, const xkv
   CheckConversionSettings(settings);
   PatternBuilder(pattern, design, colorList, settings).Build();
   pattern.name = PatternName(design.Title, fileName);
+  pattern.filename = fileName;
   pattern.comments = design.Description;
 }
 
