@@ -53,6 +53,24 @@ struct PreviewOptions {
   LibraryOptions library;
 };
 
+// The stitch-out picture of a design as PNG.
+struct SimulateOptions {
+  std::string design;
+  std::string output;
+  double scale = 4;  // pixels per millimetre
+  bool jumps = false;
+  SettingOverrides settings;
+  LibraryOptions library;
+};
+
+// The thread sheet of a design as PDF.
+struct SheetOptions {
+  std::string design;
+  std::string output;
+  SettingOverrides settings;
+  LibraryOptions library;
+};
+
 struct ReportOptions {
   std::string design;
   std::string format = "pes";  // --format
@@ -71,5 +89,7 @@ int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err);
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err);
 int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err);
 int RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
+int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace moraveen::cli

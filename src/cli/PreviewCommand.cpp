@@ -1,7 +1,5 @@
 #include "cli/Commands.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <cstdint>
 #include <ostream>
@@ -12,6 +10,7 @@
 #include "design/DesignReader.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "pictures/PngBytes.h"
 #include "pictures/Preview.h"
 #include "design/xkvFile.h"
 
@@ -31,14 +30,6 @@ void CheckPictureSize(const xkvFile& file, int scale) {
                 " pixels is larger than the largest picture written (" + std::to_string(kMaxPreviewPixels) +
                 " pixels); choose a smaller --scale");
   }
-}
-
-std::vector<std::uint8_t> EncodePng(const QImage& picture) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.save(&buffer, "PNG")) throw Error("the picture could not be encoded as PNG");
-  return std::vector<std::uint8_t>(png.begin(), png.end());
 }
 
 }  // namespace

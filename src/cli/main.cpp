@@ -100,6 +100,23 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--scale", preview.scale, "Enlarge N times without smoothing")
       ->check(CLI::Range(1, 64));
   AddLibraryOptions(*previewCommand, preview.library);
+
+  SimulateOptions simulate;
+  auto* simulateCommand = app.add_subcommand("simulate", "Write the stitches the machine will sew as a PNG picture");
+  simulateCommand->add_option("DESIGN", simulate.design, "Design file (*.xkv, *.xkvp)")->required();
+  simulateCommand->add_option("-o,--output", simulate.output, "Picture to write (PNG)")->required();
+  simulateCommand->add_option("--scale", simulate.scale, "Pixels per millimetre (default: 4)")
+      ->check(CLI::Range(0.1, 64.0));
+  simulateCommand->add_flag("--jumps", simulate.jumps, "Draw the jumps as thin dashed lines");
+  AddSettingOptions(*simulateCommand, simulate.settings);
+  AddLibraryOptions(*simulateCommand, simulate.library);
+
+  SheetOptions sheet;
+  auto* sheetCommand = app.add_subcommand("sheet", "Write the thread sheet (colour stops, threads, stitch-out) as PDF");
+  sheetCommand->add_option("DESIGN", sheet.design, "Design file (*.xkv, *.xkvp)")->required();
+  sheetCommand->add_option("-o,--output", sheet.output, "Sheet to write (PDF)")->required();
+  AddSettingOptions(*sheetCommand, sheet.settings);
+  AddLibraryOptions(*sheetCommand, sheet.library);
 #endif
 
   try {
@@ -128,6 +145,8 @@ int main(int argc, char** argv) {
   }
 #ifdef MORAVEEN_PREVIEW
   if (previewCommand->parsed()) status = RunPreview(preview, std::cout, std::cerr);
+  if (simulateCommand->parsed()) status = RunSimulate(simulate, std::cout, std::cerr);
+  if (sheetCommand->parsed()) status = RunSheet(sheet, std::cout, std::cerr);
 #endif
   // What was printed must have arrived: a full disk behind standard output is a failure.
   errno = 0;

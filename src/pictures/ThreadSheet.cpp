@@ -107,7 +107,7 @@ class SheetPainter {
 
   void Header() {
     const std::pair<double, const char*> columns[] = {
-        {0, "Stop"}, {14, "Colour"}, {44, "Thread"}, {118, "Stitches"}, {148, "Thread"}};
+        {0, "Stop"}, {14, "Colour"}, {44, "Thread"}, {118, "Stitches"}, {148, "Length"}};
     for (const auto& [x, name] : columns) Text(QString::fromLatin1(name), 9, true, x);
     y_ += Dots(kRowMm);
     painter_.setPen(QPen(Qt::black, Dots(0.2)));

@@ -1,0 +1,38 @@
+#include "cli/Commands.h"
+
+#include <QGuiApplication>
+#include <ostream>
+
+#include "cli/Report.h"
+#include "common/FileBytes.h"
+#include "design/DesignView.h"
+#include "open/OpenDesign.h"
+#include "pictures/ThreadSheet.h"
+
+namespace moraveen::cli {
+
+int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) {
+  const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
+  if (!settings) return 1;
+  // The sheet's text needs the font database, which lives in the GUI application; no screen is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "moraveen-cli";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication fonts(argc, argv);
+  try {
+    RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
+    NullDesignView view;
+    DesignSession session(options.library.Resolve(), view, nullptr, {});
+    session.OpenDesignFile(options.design, "");
+    WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(), *session.ColorSymbolList(),
+                     *settings);
+  } catch (const std::exception& e) {
+    ReportFailure(err, options.design, e.what());
+    return 1;
+  }
+  out << options.design << " -> " << options.output << "\n";
+  return 0;
+}
+
+}  // namespace moraveen::cli

@@ -1,0 +1,47 @@
+#include "cli/Commands.h"
+
+#include <QImage>
+#include <ostream>
+
+#include "cli/Report.h"
+#include "common/FileBytes.h"
+#include "design/DesignView.h"
+#include "open/OpenDesign.h"
+#include "pictures/PngBytes.h"
+#include "pictures/StitchOut.h"
+
+namespace moraveen::cli {
+
+int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
+  const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
+  if (!settings) return 1;
+  QImage picture;
+  try {
+    RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
+    NullDesignView view;
+    DesignSession session(options.library.Resolve(), view, nullptr, {});
+    session.OpenDesignFile(options.design, "");
+    const xkvFile& file = *session.CurrentDesignFile();
+    const auto pattern = SewnPattern(options.design, file, *session.ColorSymbolList(), *settings);
+    StitchOutOptions drawing;
+    drawing.scale = options.scale;
+    drawing.threadWidth = settings->ThreadThik();
+    drawing.fabric = FabricColor(file);
+    drawing.jumps = options.jumps;
+    picture = RenderStitchOut(*pattern, drawing);
+  } catch (const std::exception& e) {
+    ReportFailure(err, options.design, e.what());
+    return 1;
+  }
+  try {
+    SaveFileAtomically(PathFromUtf8(options.output), EncodePng(picture));
+  } catch (const std::exception& e) {
+    ReportFailure(err, options.output, e.what());
+    return 1;
+  }
+  out << options.design << " -> " << options.output << ": " << picture.width() << " x " << picture.height()
+      << " pixels\n";
+  return 0;
+}
+
+}  // namespace moraveen::cli
