@@ -82,11 +82,12 @@ void BM_Report(benchmark::State& state, const std::string& extension) {
   state.counters["stitches_M"] = static_cast<double>(stitches) / 1e6;
 }
 
-// The writer alone, on a pattern built once.
+// The writer alone, on a pattern built and normalised once.
 void BM_Encode(benchmark::State& state, const std::string& fileName) {
   const LargeDesign& large = Design(fileName);
   moraveen::EmbPattern pattern(large.settings);
   moraveen::BuildEmbPattern(pattern, fileName, large.design, large.colorList, large.settings);
+  moraveen::NormalizeForWriter(pattern, *moraveen::CreateWriterForFile(fileName));
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> encoded;

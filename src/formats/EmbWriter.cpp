@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/Error.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 
@@ -60,13 +61,17 @@ bool EmbWriter::toBoolean(const SettingValue& value) {
   return std::get<double>(value) != 0.0;
 }
 
-void EmbWriter::Write(EmbPattern& pattern_, std::vector<std::uint8_t>& stream_) {
+void EmbWriter::Write(const EmbPattern& pattern_, std::vector<std::uint8_t>& stream_) {
   // Offsets written into the file count from the start of the stream.
   if (!stream_.empty() || position != 0)
     throw Error("An embroidery writer writes one file into an empty stream");
   SetStream(stream_);
   pattern = &pattern_;
   Write();
+}
+
+void NormalizeForWriter(EmbPattern& pattern, const Writer& writer) {
+  if (writer.NeedsThreadPerBlock()) pattern.FixColorCount();
 }
 
 }  // namespace moraveen

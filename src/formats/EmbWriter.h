@@ -1,7 +1,8 @@
 #pragma once
 
 // The base of every embroidery writer: the pattern being written, a map of dynamically typed
-// settings with per-class defaults, and the interfaces through which a caller holds a writer.
+// settings with per-class defaults, the interfaces through which a caller holds a writer, and the
+// one step that prepares a pattern for a writer.
 
 #include <cstdint>
 #include <map>
@@ -30,9 +31,15 @@ class BaseIO {
 class Writer : public BaseIO {
  public:
   // Serialises `pattern` into `stream`, which must be empty; a writer serves one output (an Error
-  // otherwise).
-  virtual void Write(EmbPattern& pattern, std::vector<std::uint8_t>& stream) = 0;
+  // otherwise). The pattern is only read: NormalizeForWriter has prepared it.
+  virtual void Write(const EmbPattern& pattern, std::vector<std::uint8_t>& stream) = 0;
+  // Whether the file lists a thread for every colour block of the stitch list.
+  virtual bool NeedsThreadPerBlock() const = 0;
 };
+
+// Gives the pattern, once and before it is written, what `writer` needs of it: filler threads up
+// to one per colour block for a format that lists them.
+void NormalizeForWriter(EmbPattern& pattern, const Writer& writer);
 
 class EmbWriter : public WriteHelper, public Writer {
  public:
@@ -44,7 +51,7 @@ class EmbWriter : public WriteHelper, public Writer {
   std::int32_t getInt(const std::string& key, std::int32_t default_value) const;
   bool getBoolean(const std::string& key, bool default_value) const;
 
-  void Write(EmbPattern& pattern, std::vector<std::uint8_t>& stream) override;
+  void Write(const EmbPattern& pattern, std::vector<std::uint8_t>& stream) override;
 
   // The ordinary conversions of dynamically typed values; an Error when a value has no such form.
   static std::int32_t toInt(const SettingValue& value);
@@ -56,7 +63,7 @@ class EmbWriter : public WriteHelper, public Writer {
   // Used by constructors to add or replace a default.
   void setDefault(const std::string& key, SettingValue value) { settings[key] = value; }
 
-  EmbPattern* pattern = nullptr;
+  const EmbPattern* pattern = nullptr;
   std::map<std::string, SettingValue> settings;
 };
 

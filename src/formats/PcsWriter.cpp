@@ -46,7 +46,6 @@ void PcsWriter::checkFits() const {
 }
 
 void PcsWriter::Write() {
-  pattern->FixColorCount();
   checkFits();
   const std::int32_t n = pattern->getThreadCount();
   const DataPoints& list = pattern->stitches;
@@ -73,13 +72,13 @@ void PcsWriter::Write() {
   const double* xy = list.xyData();
   const std::int32_t* data = list.commandData();
   ByteBatch records(*this);
+  std::int32_t changes = 0;
   for (std::int32_t i = 0; i < points; ++i) {
     const std::int32_t X = ceilInt(InSixths(xy[2 * i]));
     const std::int32_t Y = HoopHeight - ceilInt(InSixths(xy[2 * i + 1]));
     const std::int32_t cmd = data[i] & 0xFF;
     if (cmd == COLOR_CHANGE) {
-      ++CurrentColor;
-      records.writeInt8(CurrentColor);
+      records.writeInt8(++changes);
       records.writeInt24LE(0);
       records.writeInt8(0);
       records.writeInt24LE(0);

@@ -12,6 +12,8 @@ namespace moraveen {
 class PcsWriter : public EmbWriter {
  public:
   using EmbWriter::Write;
+  // Each colour block takes the next of the 16 colour slots.
+  bool NeedsThreadPerBlock() const override { return true; }
 
  protected:
   void Write() override;
@@ -20,8 +22,6 @@ class PcsWriter : public EmbWriter {
   // Refuses, before a byte is written, a design whose coordinates or stitch count the fields
   // cannot hold.
   void checkFits() const;
-
-  std::int32_t CurrentColor = 0;  // colour changes written so far
 };
 
 }  // namespace moraveen

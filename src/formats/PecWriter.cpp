@@ -67,7 +67,7 @@ void PecWriter::PreparePec(std::string_view format) {
   // The origin fields hold 0x9000 - v, which reads back as v while v fits in 16 signed bits.
   fit.position("left edge", Int16Range, ceilWide(bounds.minX));
   fit.position("top edge", Int16Range, ceilWide(bounds.minY));
-  fit.count("threads", MaxThreads, std::max(pattern->getThreadCount(), pattern->ColorBlockCount()));
+  fit.count("threads", MaxThreads, pattern->getThreadCount());
   // Only the encoding itself tells the length of the stitch data.
   encodeStitches();
   fit.count("bytes of stitch data", MaxBlockLength - BlockHeaderSize,
@@ -75,7 +75,6 @@ void PecWriter::PreparePec(std::string_view format) {
 }
 
 PecWriter::ColorLists PecWriter::Write_pec() {
-  pattern->FixColorCount();
   stream->reserve(stream->size() + HeaderSize + BlockHeaderSize + stitchData.size() + 4096);
   ColorLists lists = Write_pec_header();
   Write_pec_block();

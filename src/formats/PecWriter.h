@@ -16,6 +16,8 @@ class PecWriter : public EmbWriter {
  public:
   PecWriter();
   using EmbWriter::Write;
+  // The header holds a PEC colour per thread, and PES files log a thread per colour change.
+  bool NeedsThreadPerBlock() const override { return true; }
 
   // What the header wrote: the colour-index list (n - 1, then one PEC index per thread; empty
   // without threads) and the colour of each thread of the pattern's thread list.
@@ -24,8 +26,7 @@ class PecWriter : public EmbWriter {
     std::vector<TAlphaColor> colors;
   };
 
-  // Tops up the pattern's threads to one per colour block, then header, stitch block, thumbnails;
-  // PreparePec has run before.
+  // Header, stitch block, thumbnails; PreparePec has run before.
   ColorLists Write_pec();
   ColorLists Write_pec_header();
   // Writes the block header and the stitch data that PreparePec encoded.

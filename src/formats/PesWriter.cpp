@@ -61,7 +61,6 @@ void PesWriter::writeTruncatedVersion1() {
 }
 
 void PesWriter::writeFullVersion6() {
-  pattern->FixColorCount();
   write(std::string_view("#PES0060"));
   const ColorLists lists = writeAroundPec([this] {
     const bool hasPoints = pattern->size() > 0;

@@ -13,6 +13,8 @@ class XxxWriter : public EmbWriter {
  public:
   XxxWriter();
   using EmbWriter::Write;
+  // The colour table lists the pattern's threads as they are.
+  bool NeedsThreadPerBlock() const override { return false; }
 
  protected:
   void Write() override;

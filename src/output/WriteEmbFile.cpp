@@ -5,6 +5,7 @@
 
 #include "stitches/BuildEmbPattern.h"
 #include "stitches/Interfaces.h"
+#include "formats/EmbWriter.h"
 #include "formats/PcsWriter.h"
 #include "formats/PecWriter.h"
 #include "formats/PesWriter.h"
@@ -28,8 +29,8 @@ const std::vector<std::pair<std::string, WriterFactory>>& WriterTable() {
   return table;
 }
 
-// Threads are counted after the writer ran: some writers add filler threads.
-ConversionSummary Summarize(EmbPattern& pattern) {
+// Threads are counted after the normalisation: filler threads are part of the file.
+ConversionSummary Summarize(const EmbPattern& pattern) {
   ConversionSummary summary;
   const std::int32_t* commands = pattern.stitches.commandData();
   for (std::int32_t i = 0; i < pattern.size(); ++i) summary.stitches += (commands[i] & 0xFF) == STITCH;
@@ -78,6 +79,7 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
   if (!writer) return std::nullopt;
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, fileName, design, colorList, settings);
+  NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);
   if (summary != nullptr) *summary = Summarize(pattern);

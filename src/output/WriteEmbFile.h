@@ -1,7 +1,7 @@
 #pragma once
 
 // The conversion command's entry: pick the writer by the target's extension, build the pattern
-// of the open design, encode it in memory and save the file in one step.
+// of the open design, normalise it for the writer, encode it in memory and save the file in one step.
 
 #include <cstdint>
 #include <filesystem>

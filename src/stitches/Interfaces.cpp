@@ -13,6 +13,12 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 bool IsThreadChange(std::int32_t code) { return code == COLOR_CHANGE || code == 9 || code == 226; }
 
+std::shared_ptr<EmbThread> FillerThread(std::mt19937& random) {
+  const double r = static_cast<double>(random()) / 4294967296.0;  // uniform in [0, 1)
+  const auto color = static_cast<TAlphaColor>(std::ceil(r * 16777215.0));
+  return std::make_shared<EmbThread>(color | 0xFF000000u, "Random");
+}
+
 // The settings are floats of any value; a length that does not fit saturates instead of overflowing.
 std::int32_t ToUnits(double value) {
   if (std::isnan(value)) return 0;
@@ -190,16 +196,14 @@ TPoint EmbPattern::DrawCrossStitch(std::int32_t x, std::int32_t y) {
   return needle;
 }
 
-std::shared_ptr<EmbThread> EmbPattern::newFillerThread() {
-  const double r = static_cast<double>(FRandom()) / 4294967296.0;  // uniform in [0, 1)
-  const auto color = static_cast<TAlphaColor>(std::ceil(r * 16777215.0));
-  return std::make_shared<EmbThread>(color | 0xFF000000u, "Random");
+std::shared_ptr<EmbThread> EmbPattern::GetThreadorFiller(std::int32_t index) {
+  return ThreadOrFiller(index, FRandom);
 }
 
-std::shared_ptr<EmbThread> EmbPattern::GetThreadorFiller(std::int32_t index) {
+std::shared_ptr<EmbThread> EmbPattern::ThreadOrFiller(std::int32_t index, std::mt19937& fillers) const {
   if (index < 0) throw std::out_of_range("thread index " + std::to_string(index) + " out of range");
   if (index < getThreadCount()) return ThreadList[static_cast<std::size_t>(index)];
-  return newFillerThread();
+  return FillerThread(fillers);
 }
 
 std::int32_t EmbPattern::ColorBlockCount() const {
@@ -236,7 +240,7 @@ std::string EmbPattern::getMetadata(const std::string& /*value*/, const std::str
   return default_value;
 }
 
-std::shared_ptr<EmbPattern::StitchBlockEnumerable> EmbPattern::asStitchBlock() {
+std::shared_ptr<EmbPattern::StitchBlockEnumerable> EmbPattern::asStitchBlock() const {
   return std::make_shared<StitchBlockEnumerable>(*this);
 }
 
@@ -257,10 +261,11 @@ std::shared_ptr<EmbPattern::StitchBlockEnumerator> EmbPattern::StitchBlockEnumer
   return std::make_shared<StitchBlockEnumerator>(Owner);
 }
 
-EmbPattern::StitchBlockEnumerator::StitchBlockEnumerator(EmbPattern& owner)
+EmbPattern::StitchBlockEnumerator::StitchBlockEnumerator(const EmbPattern& owner)
     : PointsRange(std::make_shared<PointsIndexRange>(owner.stitches, 0, 0)),
       obj(std::make_shared<StitchBlockObj>(*this)),
-      Owner(owner) {}
+      Owner(owner),
+      fillers(owner.FRandom) {}
 
 bool EmbPattern::StitchBlockEnumerator::MoveNext() {
   if (mode == 0) advance();
@@ -304,7 +309,7 @@ void EmbPattern::StitchBlockEnumerator::advance() {
 }
 
 std::shared_ptr<EmbThread> EmbPattern::StitchBlockEnumerator::currentThread() {
-  if (!thread) thread = Owner.GetThreadorFiller(threadIndex);
+  if (!thread) thread = Owner.ThreadOrFiller(threadIndex, fillers);
   return thread;
 }
 

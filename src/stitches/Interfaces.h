@@ -178,18 +178,19 @@ class EmbPattern : public Points {
 
   class StitchBlockEnumerable {
    public:
-    explicit StitchBlockEnumerable(EmbPattern& owner) : Owner(owner) {}
+    explicit StitchBlockEnumerable(const EmbPattern& owner) : Owner(owner) {}
     std::shared_ptr<StitchBlockEnumerator> GetEnumerator() const;
 
    private:
-    EmbPattern& Owner;
+    const EmbPattern& Owner;
   };
 
   // Walks the blocks: MoveNext(), then Current() once per step. The same block object describes
-  // whichever block is current, so a block is valid only until the next MoveNext().
+  // whichever block is current, so a block is valid only until the next MoveNext(). Blocks past
+  // the thread list take the fillers the pattern would give next, without taking them from it.
   class StitchBlockEnumerator {
    public:
-    explicit StitchBlockEnumerator(EmbPattern& owner);
+    explicit StitchBlockEnumerator(const EmbPattern& owner);
     StitchBlockEnumerator(const StitchBlockEnumerator&) = delete;
     StitchBlockEnumerator& operator=(const StitchBlockEnumerator&) = delete;
     bool MoveNext();
@@ -207,7 +208,8 @@ class EmbPattern : public Points {
     std::shared_ptr<PointsIndexRange> PointsRange;
     std::int32_t mode = 0;  // 0: advance on MoveNext, 1: a block is current, 2: finished
     std::shared_ptr<StitchBlockObj> obj;
-    EmbPattern& Owner;
+    const EmbPattern& Owner;
+    std::mt19937 fillers;  // a copy of the pattern's filler sequence
     std::int32_t scanPosition = 0;  // where the next advance starts looking
   };
 
@@ -236,7 +238,7 @@ class EmbPattern : public Points {
   std::vector<std::shared_ptr<EmbThread>> getUniqueThreadList() const;
   // The pattern keeps no metadata table: always the default.
   std::string getMetadata(const std::string& value, const std::string& default_value) const;
-  std::shared_ptr<StitchBlockEnumerable> asStitchBlock();
+  std::shared_ptr<StitchBlockEnumerable> asStitchBlock() const;
 
   double getX(std::int32_t index) const override { return stitches.getX(index); }
   double getY(std::int32_t index) const override { return stitches.getY(index); }
@@ -260,7 +262,8 @@ class EmbPattern : public Points {
   double _previousY = 0;
 
  private:
-  std::shared_ptr<EmbThread> newFillerThread();
+  // The thread of a colour block, or the next filler of `fillers` past the end of the list.
+  std::shared_ptr<EmbThread> ThreadOrFiller(std::int32_t index, std::mt19937& fillers) const;
 
   TTargetSettings FSettings;
   CellMetrics FMetrics;

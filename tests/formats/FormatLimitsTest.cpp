@@ -28,9 +28,9 @@ constexpr TAlphaColor Black = 0xFF000000;
 
 enum class Format { Pes, Pec, Pcs, Xxx };
 
-// Writes the pattern in the format; an Error leaves `bytes` as the writer left it.
+// Writes the normalised pattern in the format; an Error leaves `bytes` as the writer left it.
 void WriteAs(Format format, EmbPattern& pattern, Bytes& bytes) {
-  const auto write = [&](auto&& writer) { static_cast<Writer&>(writer).Write(pattern, bytes); };
+  const auto write = [&](auto&& writer) { test::WriteNormalized(writer, pattern, bytes); };
   switch (format) {
     case Format::Pes:
       return write(PesWriter());

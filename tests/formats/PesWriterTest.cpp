@@ -20,9 +20,7 @@ Bytes EncodePes(EmbPattern& pattern, std::int32_t version, bool truncated) {
   PesWriter writer;
   writer.SetO("pes version", version);
   writer.SetO("truncated", truncated);
-  Bytes bytes;
-  static_cast<Writer&>(writer).Write(pattern, bytes);
-  return bytes;
+  return test::Encode(writer, pattern);
 }
 
 Bytes Le16(std::initializer_list<int> values) {
@@ -237,10 +235,36 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 5}, {0, 21}}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(PesEmbObject, ColourChangeWithoutAThreadIsAnError) {
-  auto pattern = test::MakePattern({{0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}}, {Red});
-  EXPECT_THROW(test::Encode<PesWriter>(*pattern), Error);
+struct MissingThreadCase {
+  std::string name;
+  std::vector<Pt> points;  // with one thread
+  bool normalized;
+};
+
+class PesMissingThread : public ::testing::TestWithParam<MissingThreadCase> {};
+
+TEST_P(PesMissingThread, ColourChangeWithoutAThreadIsAnError) {
+  auto pattern = test::MakePattern(GetParam().points, {Red});
+  PesWriter writer;
+  Bytes bytes;
+  if (GetParam().normalized) {
+    EXPECT_THROW(test::WriteNormalized(writer, *pattern, bytes), Error);
+  } else {
+    EXPECT_THROW(static_cast<Writer&>(writer).Write(*pattern, bytes), Error);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PesMissingThread,
+    ::testing::Values(
+        MissingThreadCase{"pattern_given_without_its_fillers",
+                          {{0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}},
+                          false},
+        // The normalisation counts colour blocks; a change before the first stitch starts none.
+        MissingThreadCase{"change_before_the_first_stitch_takes_a_thread_no_block_asks_for",
+                          {{0, 0, COLOR_CHANGE}, {0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}},
+                          true}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(PesWriter, ColourChangeBeforeEndLeavesOneSeparatorAfterTheLastRecord) {
   auto pattern = test::MakePattern({{0, 0}, {10, 10}, {10, 10, COLOR_CHANGE}, {10, 10, END}}, {Red, Blue});

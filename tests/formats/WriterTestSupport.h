@@ -1,7 +1,7 @@
 #pragma once
 
 // Small builders for the writer tests: a pattern from a list of points and thread colours, and the
-// bytes a writer makes of it.
+// bytes a writer makes of it once the pattern is normalised, as the output stage does.
 
 #include <gtest/gtest.h>
 
@@ -50,12 +50,23 @@ inline std::vector<Pt> ByMoves(Pt start, const std::vector<Pt>& moves) {
   return points;
 }
 
+// Normalises the pattern for the writer, then writes it into `bytes`; an Error leaves `bytes` as the
+// writer left it.
+inline void WriteNormalized(Writer& writer, EmbPattern& pattern, Bytes& bytes) {
+  NormalizeForWriter(pattern, writer);
+  writer.Write(pattern, bytes);
+}
+
+inline Bytes Encode(Writer& writer, EmbPattern& pattern) {
+  Bytes bytes;
+  WriteNormalized(writer, pattern, bytes);
+  return bytes;
+}
+
 template <typename W>
 Bytes Encode(EmbPattern& pattern) {
   W writer;
-  Bytes bytes;
-  static_cast<Writer&>(writer).Write(pattern, bytes);
-  return bytes;
+  return Encode(writer, pattern);
 }
 
 inline Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count) {
