@@ -1,0 +1,48 @@
+// The shipped samples, opened with the sample library and converted with the default settings,
+// written as DST and read back to the stitches of their pattern.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "design/DesignView.h"
+#include "formats/DstReader.h"
+#include "formats/DstTestSupport.h"
+#include "formats/DstWriter.h"
+#include "open/OpenDesign.h"
+#include "settings/uTargetCore.h"
+#include "stitches/BuildEmbPattern.h"
+
+namespace moraveen {
+namespace {
+
+class DstSamples : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DstSamples, ReadBackToThePatternsStitches) {
+  const std::string name = GetParam();
+  const std::filesystem::path samples = std::filesystem::path(MORAVEEN_SOURCE_DIR) / "samples";
+  NullDesignView view;
+  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, view, nullptr, {});
+  session.OpenDesignFile((samples / (name + ".xkv")).string(), "");
+  const TTargetSettings settings = DefaultTargetSettings();
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, "out/" + name + ".dst", *session.CurrentDesignFile(), *session.ColorSymbolList(),
+                  settings);
+
+  DstWriter writer;
+  std::vector<std::uint8_t> bytes;
+  static_cast<Writer&>(writer).Write(pattern, bytes);
+  const auto read = ReadDstData(bytes, name + ".dst");
+  EXPECT_EQ(read->name, name);
+  const auto stitches = test::StitchesFromFirst(pattern);
+  ASSERT_GT(stitches.size(), 100u);
+  EXPECT_EQ(test::StitchesFromFirst(*read), stitches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, DstSamples, ::testing::Values("rose", "heart"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace moraveen
