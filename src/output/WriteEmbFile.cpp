@@ -1,33 +1,15 @@
 #include "output/WriteEmbFile.h"
 
-#include <functional>
-#include <utility>
-
 #include "stitches/BuildEmbPattern.h"
 #include "stitches/Interfaces.h"
 #include "formats/EmbWriter.h"
-#include "formats/PcsWriter.h"
-#include "formats/PecWriter.h"
-#include "formats/PesWriter.h"
-#include "formats/XxxWriter.h"
+#include "formats/FormatTable.h"
 #include "settings/uTargetCore.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
 
 namespace moraveen {
 namespace {
-
-using WriterFactory = std::function<std::shared_ptr<Writer>()>;
-
-const std::vector<std::pair<std::string, WriterFactory>>& WriterTable() {
-  static const std::vector<std::pair<std::string, WriterFactory>> table = {
-      {".pes", [] { return std::make_shared<PesWriter>(); }},
-      {".pec", [] { return std::make_shared<PecWriter>(); }},
-      {".pcs", [] { return std::make_shared<PcsWriter>(); }},
-      {".xxx", [] { return std::make_shared<XxxWriter>(); }},
-  };
-  return table;
-}
 
 // Threads are counted after the normalisation: filler threads are part of the file.
 ConversionSummary Summarize(const EmbPattern& pattern) {
@@ -46,8 +28,8 @@ ConversionSummary Summarize(const EmbPattern& pattern) {
 
 std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
   const std::string extension = ExtensionOf(fileName);
-  for (const auto& [known, create] : WriterTable()) {
-    if (extension == known) return create();
+  for (const EmbFormat& format : EmbFormats()) {
+    if (extension == format.extension) return format.create();
   }
   return nullptr;
 }
@@ -55,7 +37,7 @@ std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
 const std::vector<std::string>& SupportedExtensions() {
   static const std::vector<std::string> extensions = [] {
     std::vector<std::string> list;
-    for (const auto& entry : WriterTable()) list.push_back(entry.first);
+    for (const EmbFormat& format : EmbFormats()) list.emplace_back(format.extension);
     return list;
   }();
   return extensions;

@@ -28,10 +28,11 @@ struct ConversionSummary {
   double height = 0;
 };
 
-// The extension is everything from the last dot after the last '/' or '\', compared exactly
-// (".pes", ".pec", ".pcs", ".xxx"); null for any other, including ".PES" and none at all.
+// The extension is everything from the last dot after the last '/' or '\', compared exactly with
+// those of the format table; null for any other, including ".PES" and none at all.
 std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName);
 
+// The format table's extensions, in its order.
 const std::vector<std::string>& SupportedExtensions();
 
 // The supported extensions as one text for messages: ".pes, .pec, .pcs" + lastSeparator + ".xxx".

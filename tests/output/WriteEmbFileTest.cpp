@@ -72,6 +72,24 @@ TEST(WriteEmbFile, SupportedExtensions) {
     EXPECT_NE(CreateWriterForFile("a" + extension), nullptr);
 }
 
+struct ExtensionsTextCase {
+  std::string name;
+  std::string lastSeparator;
+  std::string text;
+};
+
+class ExtensionsText : public ::testing::TestWithParam<ExtensionsTextCase> {};
+
+TEST_P(ExtensionsText, ListsTheExtensionsInTheTablesOrder) {
+  EXPECT_EQ(SupportedExtensionsText(GetParam().lastSeparator), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExtensionsText,
+    ::testing::Values(ExtensionsTextCase{"commas_throughout", ", ", ".pes, .pec, .pcs, .xxx"},
+                      ExtensionsTextCase{"or_before_the_last", " or ", ".pes, .pec, .pcs or .xxx"}),
+    [](const auto& info) { return info.param.name; });
+
 // A design of `width` x 2 cells: colour 0 on the top row at both ends, colour 1 below at the left.
 xkvFile WideDesign(std::int32_t width) {
   xkvFile design;

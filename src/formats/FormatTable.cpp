@@ -1,0 +1,28 @@
+#include "formats/FormatTable.h"
+
+#include "formats/PcsWriter.h"
+#include "formats/PecWriter.h"
+#include "formats/PesWriter.h"
+#include "formats/XxxWriter.h"
+
+namespace moraveen {
+namespace {
+
+template <typename W>
+std::shared_ptr<Writer> Create() {
+  return std::make_shared<W>();
+}
+
+// The filters are the texts users have always seen, spacing included.
+const EmbFormat Formats[] = {
+    {".pes", "Brother File PES (130x180 mm) (*.pes)", "Brother", 130, 180, Create<PesWriter>},
+    {".pec", "Brother File PEC(100x100 mm) (*.pec)", "Brother", 100, 100, Create<PecWriter>},
+    {".pcs", "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Pfaff", 120, 115, Create<PcsWriter>},
+    {".xxx", "Singer File XXX (250x450 mm) (*.xxx)", "Singer", 250, 450, Create<XxxWriter>},
+};
+
+}  // namespace
+
+std::span<const EmbFormat> EmbFormats() { return Formats; }
+
+}  // namespace moraveen

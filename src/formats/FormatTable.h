@@ -1,0 +1,27 @@
+#pragma once
+
+// The embroidery formats the program writes, one row each. Everything that lists formats (the
+// writer for a file name, the save dialog, the command line, the help page, the README) reads
+// them here, so a new format is a writer and a row.
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace moraveen {
+
+class Writer;
+
+struct EmbFormat {
+  std::string_view extension;  // with its dot, lower case: ".pes"
+  std::string_view filter;     // the save dialog's filter, in Qt syntax
+  std::string_view machines;   // the family of machines that sew it
+  int hoopWidth = 0;           // the default hoop, in millimetres
+  int hoopHeight = 0;
+  std::shared_ptr<Writer> (*create)() = nullptr;
+};
+
+// In the order the save dialog offers them; the first is the default.
+std::span<const EmbFormat> EmbFormats();
+
+}  // namespace moraveen
