@@ -11,7 +11,7 @@ class DstWriter : public EmbWriter {
  public:
   using EmbWriter::Write;
   // The file lists no threads.
-  bool NeedsThreadPerBlock() const { return false; }
+  bool NeedsThreadPerBlock() const override { return false; }
 
  protected:
   // The label is the base name of the pattern's target file (`filename`).
