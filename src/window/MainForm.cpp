@@ -22,9 +22,11 @@
 #include <algorithm>
 
 #include "output/WriteEmbFile.h"
+#include "formats/FormatTable.h"
 #include "window/Artwork.h"
 #include "window/ColorGrid.h"
 #include "window/FitImage.h"
+#include "window/HelpPage.h"
 #include "window/NavigationPane.h"
 #include "window/ToggleSwitch.h"
 #include "common/FileBytes.h"
@@ -117,10 +119,9 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
   InitResources();
   setObjectName(QStringLiteral("FMain"));
   OpenDialogCsd.filters = {"Design files (*.xkv *.xkvp)"};
-  SaveDialog1.filters = {"Brother File PES (130x180 mm) (*.pes)", "Brother File PEC(100x100 mm) (*.pec)",
-                         "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Singer File XXX (250x450 mm) (*.xxx)"};
+  for (const EmbFormat& format : EmbFormats()) SaveDialog1.filters.emplace_back(format.filter);
   SaveDialog1.selectedFilter = 0;
-  SaveDialog1.defaultSuffix = "pes";
+  SaveDialog1.defaultSuffix = EmbFormats().front().extension.substr(1);
 
   CreateControls();
   pictures_.onShow = [this](const QImage& preview) { Image->SetImage(preview); };
@@ -365,7 +366,7 @@ QWidget* TFMain::CreateHelpPage() {
   webHelp->setOpenExternalLinks(true);
   webHelp->setFrameShape(QFrame::NoFrame);
   webHelp->document()->setDocumentMargin(16);
-  webHelp->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
+  webHelp->setHtml(HelpPageHtml());
 
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
