@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/Commands.h"
+#include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
 
 namespace {
@@ -24,10 +25,10 @@ void AddLibraryOptions(CLI::App& command, LibraryOptions& library) {
       ->check(CLI::ExistingDirectory);
 }
 
-// The names report's --format takes: the formats whose files the report reads back.
-std::vector<std::string> ReportFormatChoices() {
+// The names a format option takes: the extensions without their dot.
+std::vector<std::string> FormatNames(const std::vector<std::string>& extensions) {
   std::vector<std::string> names;
-  for (const std::string& extension : moraveen::ReportExtensions()) names.push_back(extension.substr(1));
+  for (const std::string& extension : extensions) names.push_back(extension.substr(1));
   return names;
 }
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   auto* output = convertCommand->add_option("-o,--output", convert.output, "Embroidery file to write (one design)");
   auto* format = convertCommand
                      ->add_option("-f,--format", convert.format, "Write DESIGN.<format> for every design")
-                     ->check(CLI::IsMember({"pes", "pec", "pcs", "xxx"}));
+                     ->check(CLI::IsMember(FormatNames(moraveen::SupportedExtensions())));
   convertCommand->add_option("-d,--directory", convert.directory, "Folder for the files of -f (default: beside each design)")
       ->check(CLI::ExistingDirectory)
       ->needs(format);
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   auto* reportCommand = app.add_subcommand("report", "Print what the machine will sew: stitches, size, time, colour stops");
   reportCommand->add_option("DESIGN", report.design, "Design file (*.xkv, *.xkvp)")->required();
   reportCommand->add_option("-f,--format", report.format, "Format to report on (default: pes)")
-      ->check(CLI::IsMember(ReportFormatChoices()));
+      ->check(CLI::IsMember(FormatNames(moraveen::ReportExtensions())));
   reportCommand->add_option("--speed", report.stitchesPerMinute, "Stitches per minute the time assumes (default: 600)")
       ->check(CLI::Range(1.0, 10000.0));
   reportCommand->add_option("--change-time", report.secondsPerColorChange,
