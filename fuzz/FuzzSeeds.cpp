@@ -48,10 +48,11 @@ std::vector<Seed> Designs() {
   add("v6_every_part.xkv", full);
   add("v6_no_rhodes.xkv", cells(DesignFileBuilder().Version(6)).WithoutRhodesBlock());
   add("v6_cut_in_the_pixels.xkv", DesignFileBuilder(full).TruncateAt(full.OffsetOf("pixels") + 20));
-  // The signature's first byte picks the convert target's switches (bits 0, 1) and format (2, 3).
+  // The signature's first byte picks the convert target's switches (bits 0, 1) and format (the rest).
   add("v6_to_pec_back_stitches_written.xkv", DesignFileBuilder(full).Signature({1 | 1 << 2, 0, 0, 0}));
   add("v6_to_pcs_stitched_like_crosses.xkv", DesignFileBuilder(full).Signature({2 | 2 << 2, 0, 0, 0}));
   add("v6_to_xxx_both_switches.xkv", DesignFileBuilder(full).Signature({3 | 3 << 2, 0, 0, 0}));
+  add("v6_to_dst_back_stitches_written.xkv", DesignFileBuilder(full).Signature({1 | 4 << 2, 0, 0, 0}));
   add("v6_unknown_symbol_set.xkv",
       colours(DesignFileBuilder().Version(6)).CharsName("Other").Size(1, 1).Cell(0, 0, 1));
   return seeds;

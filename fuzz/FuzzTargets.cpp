@@ -72,8 +72,9 @@ void AddDefaultSymbolSet(TStitch& design) {
                         kSymbolSetName);
 }
 
-// The signature's first byte: bits 0 and 1 switch back stitches and cross-like stitching on,
-// bits 2 and 3 pick the format. One format per input keeps the runs fast; the seeds cover all four.
+// The signature's first byte: bits 0 and 1 switch back stitches and cross-like stitching on, the
+// rest, modulo the number of formats, picks the format. One format per input keeps the runs fast;
+// the seeds cover every format.
 std::uint8_t SignatureByte(Input bytes) { return bytes.empty() ? 0 : bytes[0]; }
 
 const std::string& OutputExtension(Input bytes) {

@@ -316,8 +316,11 @@ void SaveFileAtomically(const fs::path& target, std::span<const std::uint8_t> by
   CheckReplaceable(target, file);
 
   const SignalGuard signals;
-  auto [stream, temporary] = CreateTemporaryBeside(file, target);
-  const auto discard = [&temporary = temporary] {
+  // Named, not a structured binding: lambdas below capture it.
+  const auto created = CreateTemporaryBeside(file, target);
+  std::FILE* const stream = created.first;
+  const fs::path& temporary = created.second;
+  const auto discard = [&temporary] {
     SignalGuard::Blocked([&] {
       std::error_code ignored;
       fs::remove(temporary, ignored);

@@ -1,5 +1,6 @@
 #include "formats/FormatTable.h"
 
+#include "formats/DstWriter.h"
 #include "formats/PcsWriter.h"
 #include "formats/PecWriter.h"
 #include "formats/PesWriter.h"
@@ -19,6 +20,8 @@ const EmbFormat Formats[] = {
     {".pec", "Brother File PEC(100x100 mm) (*.pec)", "Brother", 100, 100, Create<PecWriter>},
     {".pcs", "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Pfaff", 120, 115, Create<PcsWriter>},
     {".xxx", "Singer File XXX (250x450 mm) (*.xxx)", "Singer", 250, 450, Create<XxxWriter>},
+    // Read by nearly every commercial machine; the hoop is only a default for the fit check.
+    {".dst", "Tajima File DST (200x300 mm) (*.dst)", "Tajima", 200, 300, Create<DstWriter>},
 };
 
 }  // namespace

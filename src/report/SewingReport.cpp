@@ -82,6 +82,7 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
   // The pattern is built once: the file's bytes give the counts, the pattern the design colours.
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, extension, design, colorList, settings);
+  NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);
 

@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "formats/DstReader.h"
 #include "formats/PcsStitchData.h"
 #include "formats/PecStitchData.h"
 #include "formats/XxxStitchData.h"
 #include "output/WriteEmbFile.h"
 #include "stitches/EmbThread.h"
 #include "stitches/EmbThreadPec.h"
+#include "stitches/Interfaces.h"
 #include "report/SewingReport.h"
 
 namespace moraveen {
@@ -51,9 +53,27 @@ WrittenStitches ReadXxx(std::span<const std::uint8_t> bytes) {
   return written;
 }
 
+// DST stores no threads: the stops follow the design's colour order.
+WrittenStitches ReadDst(std::span<const std::uint8_t> bytes) {
+  const std::unique_ptr<EmbPattern> pattern = ReadDstData(bytes, "DST");
+  WrittenStitches written;
+  for (std::int32_t i = 0; i < pattern->size(); ++i) {
+    StitchRecord record{static_cast<std::int64_t>(pattern->stitches.getX(i)),
+                        static_cast<std::int64_t>(pattern->stitches.getY(i)), StitchCommand::Stitch};
+    switch (pattern->getData(i) & 0xFF) {
+      case JUMP: record.command = StitchCommand::Jump; break;
+      case COLOR_CHANGE: record.command = StitchCommand::ColorChange; break;
+      case END: record.command = StitchCommand::End; break;
+      default: break;
+    }
+    written.records.push_back(record);
+  }
+  return written;
+}
+
 const std::vector<std::pair<std::string, StitchReader>>& Readers() {
   static const std::vector<std::pair<std::string, StitchReader>> readers = {
-      {".pes", ReadPec}, {".pec", ReadPec}, {".pcs", ReadPcs}, {".xxx", ReadXxx}};
+      {".pes", ReadPec}, {".pec", ReadPec}, {".pcs", ReadPcs}, {".xxx", ReadXxx}, {".dst", ReadDst}};
   return readers;
 }
 

@@ -130,8 +130,8 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"unsupported extension", {"convert", design.string(), "-o", (scratch / "tiny.dst").string()}, 1,
-       "nothing was written (supported: .pes, .pec, .pcs, .xxx)"},
+      {"unsupported extension", {"convert", design.string(), "-o", (scratch / "tiny.exp").string()}, 1,
+       "nothing was written (supported: .pes, .pec, .pcs, .xxx, .dst)"},
       {"upper-case extension", {"convert", design.string(), "-o", (scratch / "tiny.PES").string()}, 1,
        "nothing was written"},
       {"unreadable design", {"convert", broken.string(), "-f", "pes"}, 1, "string length 40000 exceeds 9999"},
@@ -150,7 +150,7 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
     EXPECT_EQ(result.status, c.status) << c.what << ": " << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << ": " << result.err;
   }
-  EXPECT_FALSE(fs::exists(scratch / "tiny.dst"));
+  EXPECT_FALSE(fs::exists(scratch / "tiny.exp"));
   EXPECT_FALSE(fs::exists(scratch / "broken.pes"));
 }
 

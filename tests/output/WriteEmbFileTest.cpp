@@ -6,6 +6,7 @@
 #include <random>
 
 #include "stitches/BuildEmbPattern.h"
+#include "formats/DstWriter.h"
 #include "formats/PcsWriter.h"
 #include "formats/PecWriter.h"
 #include "formats/PesWriter.h"
@@ -26,7 +27,7 @@ using test::Bytes;
 using test::Cmd;
 using test::Decoded;
 
-enum class Kind { None, Pes, Pec, Pcs, Xxx };
+enum class Kind { None, Pes, Pec, Pcs, Xxx, Dst };
 
 Kind KindOf(const std::shared_ptr<Writer>& writer) {
   if (!writer) return Kind::None;
@@ -34,6 +35,7 @@ Kind KindOf(const std::shared_ptr<Writer>& writer) {
   if (dynamic_cast<PecWriter*>(writer.get())) return Kind::Pec;
   if (dynamic_cast<PcsWriter*>(writer.get())) return Kind::Pcs;
   if (dynamic_cast<XxxWriter*>(writer.get())) return Kind::Xxx;
+  if (dynamic_cast<DstWriter*>(writer.get())) return Kind::Dst;
   return Kind::None;
 }
 
@@ -62,12 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"dot_only_in_a_folder", "/tmp/a.pes/rose", Kind::None},
                       ExtensionCase{"last_dot_decides", "rose.pes.bak", Kind::None},
                       ExtensionCase{"dotted_folder_and_extension", "/tmp/a.b/rose.xxx", Kind::Xxx},
-                      ExtensionCase{"other_format", "rose.dst", Kind::None},
+                      ExtensionCase{"dst", "rose.dst", Kind::Dst},
+                      ExtensionCase{"other_format", "rose.exp", Kind::None},
                       ExtensionCase{"trailing_dot", "rose.", Kind::None}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WriteEmbFile, SupportedExtensions) {
-  EXPECT_EQ(SupportedExtensions(), (std::vector<std::string>{".pes", ".pec", ".pcs", ".xxx"}));
+  EXPECT_EQ(SupportedExtensions(), (std::vector<std::string>{".pes", ".pec", ".pcs", ".xxx", ".dst"}));
   for (const std::string& extension : SupportedExtensions())
     EXPECT_NE(CreateWriterForFile("a" + extension), nullptr);
 }
@@ -86,8 +89,8 @@ TEST_P(ExtensionsText, ListsTheExtensionsInTheTablesOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExtensionsText,
-    ::testing::Values(ExtensionsTextCase{"commas_throughout", ", ", ".pes, .pec, .pcs, .xxx"},
-                      ExtensionsTextCase{"or_before_the_last", " or ", ".pes, .pec, .pcs or .xxx"}),
+    ::testing::Values(ExtensionsTextCase{"commas_throughout", ", ", ".pes, .pec, .pcs, .xxx, .dst"},
+                      ExtensionsTextCase{"or_before_the_last", " or ", ".pes, .pec, .pcs, .xxx or .dst"}),
     [](const auto& info) { return info.param.name; });
 
 // A design of `width` x 2 cells: colour 0 on the top row at both ends, colour 1 below at the left.
@@ -162,7 +165,7 @@ TEST_F(WriteEmbFileOnDisk, WrittenFileIsTheInMemoryEncodingForEveryFormat) {
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(Read(name), *expected) << extension;
   }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"wide.pcs", "wide.pec", "wide.pes", "wide.xxx"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"wide.dst", "wide.pcs", "wide.pec", "wide.pes", "wide.xxx"}));
 }
 
 TEST_F(WriteEmbFileOnDisk, ExistingFileIsReplacedInFull) {

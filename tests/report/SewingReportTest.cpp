@@ -161,11 +161,24 @@ TEST(SewingReport, TextNamesTheSpeedAndEveryStop) {
 TEST(SewingReport, RefusesAFormatItCannotRead) {
   const test::ReportDesign d = test::TwoColourDesign();
   try {
-    MakeSewingReport(d.design, d.colorList, test::CrossSettings(), ".dst");
+    MakeSewingReport(d.design, d.colorList, test::CrossSettings(), ".exp");
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "no sewing report for \".dst\" files (it reads .pes, .pec, .pcs, .xxx)");
+    EXPECT_STREQ(e.what(), "no sewing report for \".exp\" files (it reads .pes, .pec, .pcs, .xxx, .dst)");
   }
+}
+
+// DST stores no threads: its stops follow the design's colours and name no thread.
+TEST(SewingReport, DstStopsFollowTheDesignColoursWithoutThreads) {
+  const test::ReportDesign d = test::TwoColourDesign();
+  const SewingReport report = MakeSewingReport(d.design, d.colorList, test::CrossSettings(), ".dst");
+  EXPECT_EQ(report.colorChanges, 1);
+  ASSERT_EQ(report.stops.size(), 2u);
+  EXPECT_EQ(report.stops[0].designColor, 0xFFAA0000u);
+  EXPECT_EQ(report.stops[1].designColor, 0xFF00BB00u);
+  EXPECT_TRUE(report.stops[0].thread.empty() && report.stops[1].thread.empty());
+  EXPECT_EQ(report.widthMm, 8.0);
+  EXPECT_EQ(report.heightMm, 4.0);
 }
 
 }  // namespace

@@ -352,7 +352,8 @@ TEST_P(ConversionPatternName, TitleElseFileNameWithoutFolderAndExtension) {
   const Built built = Convert(design, {A}, Settings(2, 0.3f, true), GetParam().fileName);
   EXPECT_EQ(built.pattern->name, GetParam().expected);
   EXPECT_EQ(built.pattern->comments, "a rose for Mum");
-  EXPECT_TRUE(built.pattern->author.empty() && built.pattern->filename.empty());
+  EXPECT_TRUE(built.pattern->author.empty());
+  EXPECT_EQ(built.pattern->filename, GetParam().fileName) << "the target, for formats that label a file by it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConversionPatternName,
