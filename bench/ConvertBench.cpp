@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "stitches/BuildEmbPattern.h"
+#include "design/xkvFile.h"
 #include "formats/EmbWriter.h"
-#include "stitches/Interfaces.h"
 #include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
 #include "settings/uTargetCore.h"
-#include "design/xkvFile.h"
+#include "stitches/BuildEmbPattern.h"
+#include "stitches/Interfaces.h"
 
 namespace {
 

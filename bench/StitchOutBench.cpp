@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "design/xkvFile.h"
 #include "pictures/StitchOut.h"
 #include "settings/uTargetCore.h"
-#include "design/xkvFile.h"
 
 namespace {
 

@@ -107,12 +107,12 @@ std::vector<Seed> DstFiles() {
     return bytes;
   };
   const std::vector<std::uint8_t> full = written({{0, 0, STITCH},
-                                                   {300, 100, STITCH},
-                                                   {300, 100, COLOR_CHANGE},
-                                                   {-250, 40, STITCH},
-                                                   {-250, 400, JUMP},
-                                                   {-240, 410, STITCH},
-                                                   {-240, 410, END}});
+                                                  {300, 100, STITCH},
+                                                  {300, 100, COLOR_CHANGE},
+                                                  {-250, 40, STITCH},
+                                                  {-250, 400, JUMP},
+                                                  {-240, 410, STITCH},
+                                                  {-240, 410, END}});
   const auto cut = [&](std::string name, std::size_t size) {
     return Seed{std::move(name), {full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)}};
   };

@@ -4,20 +4,20 @@
 #include <set>
 #include <string_view>
 
-#include "output/WriteEmbFile.h"
-#include "settings/uTargetCore.h"
+#include "common/Error.h"
 #include "design/CharacterSetFile.h"
 #include "design/DesignReader.h"
 #include "design/DesignView.h"
-#include "common/Error.h"
 #include "design/LibraryText.h"
-#include "open/OpenDesign.h"
 #include "design/PaletteFile.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
 #include "formats/DstReader.h"
 #include "formats/DstTestSupport.h"
 #include "formats/DstWriter.h"
+#include "open/OpenDesign.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen::fuzz {

@@ -24,7 +24,9 @@ struct ColourKey {
   std::uint32_t rgb;
 };
 
-std::uint32_t ParseRgb(const std::string& hex) { return static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)); }
+std::uint32_t ParseRgb(const std::string& hex) {
+  return static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
+}
 
 // A word, or a "quoted phrase".
 std::string ReadField(std::istringstream& in) {
@@ -45,8 +47,14 @@ DesignFileBuilder Describe(std::istream& in) {
   builder.Version(6);
   std::map<char, ColourKey> colours;
   std::vector<std::string> grid;
-  struct Back { int x1, y1, x2, y2; char key; };
-  struct Quarter { int x, y; char key; };
+  struct Back {
+    int x1, y1, x2, y2;
+    char key;
+  };
+  struct Quarter {
+    int x, y;
+    char key;
+  };
   std::vector<Back> backs;
   std::vector<Quarter> quarters;
   std::string title, description;
@@ -59,19 +67,28 @@ DesignFileBuilder Describe(std::istream& in) {
     std::istringstream words(line);
     std::string head;
     words >> head;
-    if (inGrid && head.find(':') == std::string::npos && head != "colour" && head != "back" && head != "quarter") {
+    if (inGrid && head.find(':') == std::string::npos && head != "colour" && head != "back" &&
+        head != "quarter") {
       grid.push_back(line);
       continue;
     }
     inGrid = false;
-    const std::string rest = line.size() > head.size() ? line.substr(line.find_first_not_of(' ', head.size())) : "";
-    if (head == "title:") title = rest;
-    else if (head == "description:") description = rest;
-    else if (head == "palette:") builder.PaletteName(rest);
-    else if (head == "symbols:") builder.CharsName(rest);
-    else if (head == "font:") builder.FontName(rest);
-    else if (head == "background:") builder.Background(ParseRgb(rest));
-    else if (head == "grid:") inGrid = true;
+    const std::string rest =
+        line.size() > head.size() ? line.substr(line.find_first_not_of(' ', head.size())) : "";
+    if (head == "title:")
+      title = rest;
+    else if (head == "description:")
+      description = rest;
+    else if (head == "palette:")
+      builder.PaletteName(rest);
+    else if (head == "symbols:")
+      builder.CharsName(rest);
+    else if (head == "font:")
+      builder.FontName(rest);
+    else if (head == "background:")
+      builder.Background(ParseRgb(rest));
+    else if (head == "grid:")
+      inGrid = true;
     else if (head == "colour") {
       const std::string key = ReadField(words), name = ReadField(words), id = ReadField(words);
       const std::uint32_t rgb = ParseRgb(ReadField(words));

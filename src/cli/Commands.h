@@ -38,8 +38,8 @@ struct SettingOverrides {
 
 struct ConvertOptions {
   std::vector<std::string> designs;
-  std::optional<std::string> output;     // -o: one design
-  std::optional<std::string> format;     // -f: pes, pec, pcs or xxx
+  std::optional<std::string> output;               // -o: one design
+  std::optional<std::string> format;               // -f: pes, pec, pcs or xxx
   std::optional<std::filesystem::path> directory;  // -d with -f
   SettingOverrides settings;
   LibraryOptions library;

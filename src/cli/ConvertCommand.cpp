@@ -1,5 +1,3 @@
-#include "cli/Commands.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -7,13 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "output/WriteEmbFile.h"
-#include "settings/uTargetCore.h"
+#include "cli/Commands.h"
 #include "cli/Report.h"
-#include "design/DesignView.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "design/DesignView.h"
 #include "open/OpenDesign.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
 
 namespace moraveen::cli {
 namespace {
@@ -64,8 +63,9 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
       const WriteOutcome outcome =
           WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary);
       if (outcome == WriteOutcome::NoWriterForExtension) {
-        ReportFailure(err, output, "no embroidery format for this extension; nothing was written (supported: " +
-                                       SupportedExtensionsText() + ")");
+        ReportFailure(err, output,
+                      "no embroidery format for this extension; nothing was written (supported: " +
+                          SupportedExtensionsText() + ")");
         status = 1;
         continue;
       }

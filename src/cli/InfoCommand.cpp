@@ -1,14 +1,12 @@
-#include "cli/Commands.h"
-
+#include <nlohmann/json.hpp>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
-#include "stitches/EmbThread.h"
+#include "cli/Commands.h"
 #include "cli/Report.h"
+#include "common/TextCodec.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
-#include "common/TextCodec.h"
+#include "stitches/EmbThread.h"
 
 namespace moraveen::cli {
 namespace {

@@ -1,18 +1,17 @@
-#include "cli/Commands.h"
-
 #include <QImage>
 #include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
 
+#include "cli/Commands.h"
 #include "cli/Report.h"
-#include "design/DesignReader.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "design/DesignReader.h"
+#include "design/xkvFile.h"
 #include "pictures/PngBytes.h"
 #include "pictures/Preview.h"
-#include "design/xkvFile.h"
 
 namespace moraveen::cli {
 namespace {

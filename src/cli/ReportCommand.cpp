@@ -1,9 +1,7 @@
-#include "cli/Commands.h"
-
+#include <nlohmann/json.hpp>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
+#include "cli/Commands.h"
 #include "cli/Report.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
@@ -23,9 +21,9 @@ nlohmann::ordered_json ReportJson(const SewingReport& report) {
                      {"stitches", stop.stitches},
                      {"lengthM", stop.lengthM}});
   }
-  return {{"stitches", report.stitches},   {"jumps", report.jumps},     {"colorChanges", report.colorChanges},
-          {"trims", report.trims},         {"widthMm", report.widthMm}, {"heightMm", report.heightMm},
-          {"minutes", report.minutes},     {"stops", std::move(stops)}};
+  return {{"stitches", report.stitches}, {"jumps", report.jumps},     {"colorChanges", report.colorChanges},
+          {"trims", report.trims},       {"widthMm", report.widthMm}, {"heightMm", report.heightMm},
+          {"minutes", report.minutes},   {"stops", std::move(stops)}};
 }
 
 }  // namespace
@@ -38,9 +36,9 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   SewingReport report;
   try {
     session.OpenDesignFile(options.design, "");
-    report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
-                              "." + options.format,
-                              {options.stitchesPerMinute, options.secondsPerColorChange});
+    report =
+        MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
+                         "." + options.format, {options.stitchesPerMinute, options.secondsPerColorChange});
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
     return 1;

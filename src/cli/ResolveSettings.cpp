@@ -1,7 +1,6 @@
-#include "cli/Commands.h"
-
 #include <ostream>
 
+#include "cli/Commands.h"
 #include "cli/Report.h"
 #include "common/FileBytes.h"
 

@@ -1,8 +1,7 @@
-#include "cli/Commands.h"
-
 #include <QGuiApplication>
 #include <ostream>
 
+#include "cli/Commands.h"
 #include "cli/Report.h"
 #include "common/FileBytes.h"
 #include "design/DesignView.h"

@@ -1,14 +1,13 @@
 // moraveen-cli: information about a design, batch conversion, sewing reports and preview
 // pictures, driving the same code as the window.
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "cli/Commands.h"
 #include "output/WriteEmbFile.h"
@@ -36,13 +35,17 @@ void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
   // Beyond these ranges a value is a usage error; within them the conversion checks the rest
   // (a size of 0, a fill lower than the thread) as it does for stored settings.
   const auto millimetres = CLI::Range(0.0f, 100.0f);
-  command.add_option("--cross-width", settings.crossWidth, "Width of one cross in mm (above 0)")->check(millimetres);
-  command.add_option("--cross-height", settings.crossHeight, "Height of one cross in mm (above 0)")->check(millimetres);
-  command.add_option("--thread", settings.thread, "Machine thread thickness in mm")->check(CLI::Range(0.1f, 100.0f));
+  command.add_option("--cross-width", settings.crossWidth, "Width of one cross in mm (above 0)")
+      ->check(millimetres);
+  command.add_option("--cross-height", settings.crossHeight, "Height of one cross in mm (above 0)")
+      ->check(millimetres);
+  command.add_option("--thread", settings.thread, "Machine thread thickness in mm")
+      ->check(CLI::Range(0.1f, 100.0f));
   auto* cross = command.add_flag_callback(
       "--stitch-like-cross", [&settings] { settings.stitchLikeCross = true; }, "Stitch each cell as a cross");
   auto* rectangle = command.add_flag_callback(
-      "--rectangle", [&settings] { settings.stitchLikeCross = false; }, "Fill each cell with parallel passes");
+      "--rectangle", [&settings] { settings.stitchLikeCross = false; },
+      "Fill each cell with parallel passes");
   cross->excludes(rectangle);
   auto* back = command.add_flag_callback(
       "--back-stitches", [&settings] { settings.backStitches = true; }, "Write the design's back stitches");
@@ -68,11 +71,14 @@ int main(int argc, char** argv) {
   ConvertOptions convert;
   auto* convertCommand = app.add_subcommand("convert", "Convert designs into embroidery files");
   convertCommand->add_option("DESIGN", convert.designs, "Design files (*.xkv, *.xkvp)")->required();
-  auto* output = convertCommand->add_option("-o,--output", convert.output, "Embroidery file to write (one design)");
-  auto* format = convertCommand
-                     ->add_option("-f,--format", convert.format, "Write DESIGN.<format> for every design")
-                     ->check(CLI::IsMember(FormatNames(moraveen::SupportedExtensions())));
-  convertCommand->add_option("-d,--directory", convert.directory, "Folder for the files of -f (default: beside each design)")
+  auto* output =
+      convertCommand->add_option("-o,--output", convert.output, "Embroidery file to write (one design)");
+  auto* format =
+      convertCommand->add_option("-f,--format", convert.format, "Write DESIGN.<format> for every design")
+          ->check(CLI::IsMember(FormatNames(moraveen::SupportedExtensions())));
+  convertCommand
+      ->add_option("-d,--directory", convert.directory,
+                   "Folder for the files of -f (default: beside each design)")
       ->check(CLI::ExistingDirectory)
       ->needs(format);
   output->excludes(format);
@@ -80,14 +86,17 @@ int main(int argc, char** argv) {
   AddLibraryOptions(*convertCommand, convert.library);
 
   ReportOptions report;
-  auto* reportCommand = app.add_subcommand("report", "Print what the machine will sew: stitches, size, time, colour stops");
+  auto* reportCommand =
+      app.add_subcommand("report", "Print what the machine will sew: stitches, size, time, colour stops");
   reportCommand->add_option("DESIGN", report.design, "Design file (*.xkv, *.xkvp)")->required();
   reportCommand->add_option("-f,--format", report.format, "Format to report on (default: pes)")
       ->check(CLI::IsMember(FormatNames(moraveen::ReportExtensions())));
-  reportCommand->add_option("--speed", report.stitchesPerMinute, "Stitches per minute the time assumes (default: 600)")
+  reportCommand
+      ->add_option("--speed", report.stitchesPerMinute, "Stitches per minute the time assumes (default: 600)")
       ->check(CLI::Range(1.0, 10000.0));
-  reportCommand->add_option("--change-time", report.secondsPerColorChange,
-                            "Seconds per colour change the time assumes (default: 30)")
+  reportCommand
+      ->add_option("--change-time", report.secondsPerColorChange,
+                   "Seconds per colour change the time assumes (default: 30)")
       ->check(CLI::Range(0.0, 3600.0));
   reportCommand->add_flag("--json", report.json, "Print one JSON object instead of text");
   AddSettingOptions(*reportCommand, report.settings);
@@ -103,7 +112,8 @@ int main(int argc, char** argv) {
   AddLibraryOptions(*previewCommand, preview.library);
 
   SimulateOptions simulate;
-  auto* simulateCommand = app.add_subcommand("simulate", "Write the stitches the machine will sew as a PNG picture");
+  auto* simulateCommand =
+      app.add_subcommand("simulate", "Write the stitches the machine will sew as a PNG picture");
   simulateCommand->add_option("DESIGN", simulate.design, "Design file (*.xkv, *.xkvp)")->required();
   simulateCommand->add_option("-o,--output", simulate.output, "Picture to write (PNG)")->required();
   simulateCommand->add_option("--scale", simulate.scale, "Pixels per millimetre (default: 4)")
@@ -113,7 +123,8 @@ int main(int argc, char** argv) {
   AddLibraryOptions(*simulateCommand, simulate.library);
 
   SheetOptions sheet;
-  auto* sheetCommand = app.add_subcommand("sheet", "Write the thread sheet (colour stops, threads, stitch-out) as PDF");
+  auto* sheetCommand =
+      app.add_subcommand("sheet", "Write the thread sheet (colour stops, threads, stitch-out) as PDF");
   sheetCommand->add_option("DESIGN", sheet.design, "Design file (*.xkv, *.xkvp)")->required();
   sheetCommand->add_option("-o,--output", sheet.output, "Sheet to write (PDF)")->required();
   AddSettingOptions(*sheetCommand, sheet.settings);

@@ -36,12 +36,17 @@ namespace fs = std::filesystem;
 // What a path that is not a regular file is, for messages.
 std::string KindOf(fs::file_type type) {
   switch (type) {
-    case fs::file_type::directory: return "a folder";
-    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a pipe";
     case fs::file_type::character:
-    case fs::file_type::block: return "a device";
-    case fs::file_type::socket: return "a socket";
-    default: return "not a regular file";
+    case fs::file_type::block:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
   }
 }
 
@@ -61,7 +66,8 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-std::vector<std::uint8_t> ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes, const std::string& what) {
+std::vector<std::uint8_t> ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes,
+                                          const std::string& what) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (!ec && fs::exists(status) && !fs::is_regular_file(status)) NotRegular(path, status.type());
@@ -102,7 +108,8 @@ fs::file_type TypeOf(mode_t mode) {
   return fs::file_type::unknown;
 }
 
-std::vector<std::uint8_t> ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes, const std::string& what) {
+std::vector<std::uint8_t> ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes,
+                                          const std::string& what) {
   // Non-blocking, so that opening a pipe returns at once instead of waiting for a writer.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) Fail(path, "cannot open", errno);
@@ -180,8 +187,10 @@ void CheckReplaceable(const fs::path& target, const fs::path& file) {
   std::error_code ec;
   const fs::file_status status = fs::status(file, ec);
   if (ec || !fs::exists(status)) return;
-  if (!fs::is_regular_file(status)) SaveFailed(target, "it is " + KindOf(status.type()) + ", not a regular file; nothing was written");
-  if (IsReadOnly(file, status.permissions())) SaveFailed(target, "the file is read-only; nothing was written");
+  if (!fs::is_regular_file(status))
+    SaveFailed(target, "it is " + KindOf(status.type()) + ", not a regular file; nothing was written");
+  if (IsReadOnly(file, status.permissions()))
+    SaveFailed(target, "the file is read-only; nothing was written");
 }
 
 #ifndef _WIN32
@@ -212,7 +221,8 @@ class SignalGuard {
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
       ::sigaction(kEndingSignals[i], nullptr, &gPrevious[i]);
       // A signal the program ignores stays ignored: the save goes on.
-      installed_[i] = gPrevious[i].sa_handler != SIG_IGN && ::sigaction(kEndingSignals[i], &cleanup, nullptr) == 0;
+      installed_[i] =
+          gPrevious[i].sa_handler != SIG_IGN && ::sigaction(kEndingSignals[i], &cleanup, nullptr) == 0;
     }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -290,7 +300,8 @@ std::pair<std::FILE*, fs::path> CreateTemporaryBeside(const fs::path& file, cons
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const fs::path& path, std::uintmax_t maxBytes, const std::string& what) {
+std::vector<std::uint8_t> ReadFileBytes(const fs::path& path, std::uintmax_t maxBytes,
+                                        const std::string& what) {
   return ReadRegularFile(path, maxBytes, what);
 }
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "common/Error.h"
-#include "design/FieldSplitter.h"
 #include "common/FileBytes.h"
+#include "common/TextCodec.h"
+#include "design/FieldSplitter.h"
 #include "design/LibraryFolders.h"
 #include "design/LibraryText.h"
 #include "design/TStitch.h"
-#include "common/TextCodec.h"
 
 namespace moraveen {
 namespace {

@@ -203,7 +203,8 @@ void ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uin
 }
 
 void ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName) {
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(PathFromUtf8(fileName), kMaxDesignFileBytes, "design file");
+  const std::vector<std::uint8_t> bytes =
+      ReadFileBytes(PathFromUtf8(fileName), kMaxDesignFileBytes, "design file");
   ReadDesignData(target, document, bytes, std::filesystem::path(fileName).filename().string());
 }
 

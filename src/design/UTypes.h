@@ -145,7 +145,8 @@ class CellGrid {
  public:
   CellGrid() = default;
   CellGrid(std::int32_t width, std::int32_t height)
-      : width_(width), height_(height),
+      : width_(width),
+        height_(height),
         cells_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1) {}
 
   std::int32_t width() const { return width_; }
@@ -154,7 +155,8 @@ class CellGrid {
   bool empty() const { return cells_.empty(); }
 
   std::int16_t at(std::int32_t x, std::int32_t y) const {
-    return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                  static_cast<std::size_t>(x)];
   }
   void set(std::int32_t x, std::int32_t y, std::int16_t v) {
     cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = v;

@@ -9,7 +9,8 @@ namespace moraveen {
 
 ByteReader::ByteReader(std::span<const std::uint8_t> bytes, std::string_view format, std::size_t offset)
     : bytes(bytes), format(format), pos(offset) {
-  if (offset > bytes.size()) fail("start", "lies beyond the end of the " + std::to_string(bytes.size()) + " bytes", offset);
+  if (offset > bytes.size())
+    fail("start", "lies beyond the end of the " + std::to_string(bytes.size()) + " bytes", offset);
 }
 
 const std::uint8_t* ByteReader::need(std::size_t count, std::string_view field) {
@@ -21,10 +22,18 @@ const std::uint8_t* ByteReader::need(std::size_t count, std::string_view field) 
   return at;
 }
 
-std::uint32_t ByteReader::u16LE(std::string_view field) { return static_cast<std::uint32_t>(LoadLE(need(2, field), 2)); }
-std::uint32_t ByteReader::u16BE(std::string_view field) { return static_cast<std::uint32_t>(LoadBE(need(2, field), 2)); }
-std::uint32_t ByteReader::u24LE(std::string_view field) { return static_cast<std::uint32_t>(LoadLE(need(3, field), 3)); }
-std::uint32_t ByteReader::u32LE(std::string_view field) { return static_cast<std::uint32_t>(LoadLE(need(4, field), 4)); }
+std::uint32_t ByteReader::u16LE(std::string_view field) {
+  return static_cast<std::uint32_t>(LoadLE(need(2, field), 2));
+}
+std::uint32_t ByteReader::u16BE(std::string_view field) {
+  return static_cast<std::uint32_t>(LoadBE(need(2, field), 2));
+}
+std::uint32_t ByteReader::u24LE(std::string_view field) {
+  return static_cast<std::uint32_t>(LoadLE(need(3, field), 3));
+}
+std::uint32_t ByteReader::u32LE(std::string_view field) {
+  return static_cast<std::uint32_t>(LoadLE(need(4, field), 4));
+}
 
 std::int32_t ByteReader::s24LE(std::string_view field) {
   const std::uint32_t v = u24LE(field);
@@ -42,8 +51,9 @@ std::uint8_t ByteReader::peek(std::string_view field) const {
 
 void ByteReader::seek(std::size_t offset, std::string_view field) {
   if (offset > bytes.size()) {
-    fail(field, "offset " + std::to_string(offset) + " lies beyond the end of the " + std::to_string(bytes.size()) +
-                    " bytes",
+    fail(field,
+         "offset " + std::to_string(offset) + " lies beyond the end of the " + std::to_string(bytes.size()) +
+             " bytes",
          pos);
   }
   pos = offset;
@@ -52,8 +62,8 @@ void ByteReader::seek(std::size_t offset, std::string_view field) {
 void ByteReader::fail(std::string_view field, std::string_view problem, std::size_t at) const {
   char offset[32];
   std::snprintf(offset, sizeof offset, "0x%zX", at);
-  throw Error(std::string(format) + ": " + std::string(field) + ": " + std::string(problem) + " (offset " + offset +
-              ")");
+  throw Error(std::string(format) + ": " + std::string(field) + ": " + std::string(problem) + " (offset " +
+              offset + ")");
 }
 
 }  // namespace moraveen

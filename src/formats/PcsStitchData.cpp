@@ -29,8 +29,10 @@ PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes) {
   }
   in.u16LE("stitch count");
   if (in.left() < TailSize || (in.left() - TailSize) % RecordSize != 0) {
-    in.fail("records", std::to_string(in.left()) + " bytes after the header are not whole 9-byte records, a name and 00 00",
-            RecordsStart);
+    in.fail(
+        "records",
+        std::to_string(in.left()) + " bytes after the header are not whole 9-byte records, a name and 00 00",
+        RecordsStart);
   }
   const std::size_t count = (in.left() - TailSize) / RecordSize;
   file.records.reserve(count);
@@ -51,7 +53,8 @@ PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes) {
     }
     if (flags != PlainFlags && flags != JumpFlags)
       in.fail("record flags", std::to_string(flags) + " is none of 0, 3 and 4", at + 8);
-    if (first != 0 || middle != 0) in.fail("record", "a point record starts its coordinates with a non-zero byte", at);
+    if (first != 0 || middle != 0)
+      in.fail("record", "a point record starts its coordinates with a non-zero byte", at);
     x = X;
     y = Y;
     file.records.push_back({x, y, flags == JumpFlags ? StitchCommand::Jump : StitchCommand::Stitch});

@@ -89,7 +89,8 @@ std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> byte
     jumpOpen = jumpOpen || move.jump;
     records.push_back({x, y, move.jump ? StitchCommand::Jump : StitchCommand::Stitch});
   }
-  if (!in.atEnd()) in.fail("stitch data", "the end byte FF comes before the end of the block", in.offset() - 1);
+  if (!in.atEnd())
+    in.fail("stitch data", "the end byte FF comes before the end of the block", in.offset() - 1);
   return records;
 }
 
@@ -120,8 +121,9 @@ PecSectionData DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t
   const std::size_t lengthAt = in.offset();
   const std::size_t length = in.u24LE("block length");
   if (length < BlockHeaderSize + 1 || length > in.size() - block) {
-    in.fail("block length", std::to_string(length) + " does not fit between " + std::to_string(BlockHeaderSize + 1) +
-                                " and the " + std::to_string(in.size() - block) + " bytes left",
+    in.fail("block length",
+            std::to_string(length) + " does not fit between " + std::to_string(BlockHeaderSize + 1) +
+                " and the " + std::to_string(in.size() - block) + " bytes left",
             lengthAt);
   }
   section.records = DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize);
@@ -132,9 +134,10 @@ PecSectionData DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t
     runs += section.colorIndices[k] != section.colorIndices[k - 1];
   const std::size_t icons = in.size() - block - length;
   if (icons < (1 + runs) * IconSize || (iconsEndTheFile && icons % IconSize != 0)) {
-    in.fail("thumbnails",
-            std::to_string(icons) + " bytes are not " + std::to_string(1 + runs) + " or more icons of 228 bytes",
-            block + length);
+    in.fail(
+        "thumbnails",
+        std::to_string(icons) + " bytes are not " + std::to_string(1 + runs) + " or more icons of 228 bytes",
+        block + length);
   }
   return section;
 }
@@ -148,9 +151,8 @@ PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {
   const std::size_t at = in.offset();
   const std::uint32_t start = in.u32LE("PEC section offset");
   if (start < in.offset() || start >= in.size()) {
-    in.fail("PEC section offset", std::to_string(start) + " lies outside the file of " + std::to_string(in.size()) +
-                                      " bytes",
-            at);
+    in.fail("PEC section offset",
+            std::to_string(start) + " lies outside the file of " + std::to_string(in.size()) + " bytes", at);
   }
   return DecodePecSection(bytes, start, text != "#PES0060");
 }

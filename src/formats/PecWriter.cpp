@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "stitches/EmbThreadPec.h"
-#include "stitches/Interfaces.h"
 #include "formats/PecGraphics.h"
 #include "formats/WriterGeometry.h"
+#include "stitches/EmbThreadPec.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/EmbWriter.h"
 #include "design/UTypes.h"
+#include "formats/EmbWriter.h"
 
 namespace moraveen {
 

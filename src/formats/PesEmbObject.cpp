@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "stitches/Interfaces.h"
+#include "common/Error.h"
 #include "formats/WriteHelper.h"
 #include "formats/WriterGeometry.h"
-#include "common/Error.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 namespace {

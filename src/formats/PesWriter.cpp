@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/Error.h"
+#include "formats/PesEmbObject.h"
 #include "stitches/EmbThreadPec.h"
 #include "stitches/Interfaces.h"
-#include "formats/PesEmbObject.h"
-#include "common/Error.h"
 
 namespace moraveen {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "stitches/Interfaces.h"
 #include "common/Error.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 

@@ -76,12 +76,14 @@ XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes) {
     file.records.push_back({x, y, command});
   }
   in.seek(end, "end marker");
-  if (!Equals(in.take(EndMarker.size(), "end marker"), EndMarker)) in.fail("end marker", "is not 7F 7F 02 14 00 00", end);
+  if (!Equals(in.take(EndMarker.size(), "end marker"), EndMarker))
+    in.fail("end marker", "is not 7F 7F 02 14 00 00", end);
   const std::size_t tableAt = in.offset();
   const std::size_t entries = std::max<std::size_t>(threads, TableEntries);
   if (in.left() / 4 < entries || in.left() - 4 * entries != Closing.size()) {
-    in.fail("colour table", std::to_string(in.left()) + " bytes do not hold " + std::to_string(entries) +
-                                " entries and 00 FF FF FF 00 01",
+    in.fail("colour table",
+            std::to_string(in.left()) + " bytes do not hold " + std::to_string(entries) +
+                " entries and 00 FF FF FF 00 01",
             tableAt);
   }
   file.threadColors.reserve(threads);

@@ -1,7 +1,7 @@
 #include "formats/XxxWriter.h"
 
-#include "stitches/Interfaces.h"
 #include "formats/WriterGeometry.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 namespace {

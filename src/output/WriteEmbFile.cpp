@@ -1,12 +1,12 @@
 #include "output/WriteEmbFile.h"
 
-#include "stitches/BuildEmbPattern.h"
-#include "stitches/Interfaces.h"
+#include "common/FileBytes.h"
+#include "common/FileNames.h"
 #include "formats/EmbWriter.h"
 #include "formats/FormatTable.h"
 #include "settings/uTargetCore.h"
-#include "common/FileBytes.h"
-#include "common/FileNames.h"
+#include "stitches/BuildEmbPattern.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 namespace {

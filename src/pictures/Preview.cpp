@@ -76,8 +76,8 @@ void DrawBackStitches(QImage& preview, const xkvFile& design) {
   // Our own exact-coverage lines: the painter's smoothing took seconds for a few thousand long
   // stitches.
   for (const TBackStitch& stitch : design.BackStitches) {
-    DrawThinLine(preview, QPointF(stitch.FromPoint.X, stitch.FromPoint.Y), QPointF(stitch.ToPoint.X, stitch.ToPoint.Y),
-                 0.5, stitch.Color);
+    DrawThinLine(preview, QPointF(stitch.FromPoint.X, stitch.FromPoint.Y),
+                 QPointF(stitch.ToPoint.X, stitch.ToPoint.Y), 0.5, stitch.Color);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <functional>
 
-#include "open/OpenDesign.h"
 #include "design/xkvFile.h"
+#include "open/OpenDesign.h"
 
 namespace moraveen {
 

@@ -20,10 +20,10 @@
 namespace moraveen {
 
 struct StitchOutOptions {
-  double scale = 4;          // pixels per millimetre
-  double threadWidth = 0.3;  // millimetres; drawn at least one pixel wide
-  TAlphaColor fabric = 0;    // the design's background; 0 is opaque white
-  bool jumps = false;        // draw the jumps as thin dashed lines
+  double scale = 4;                  // pixels per millimetre
+  double threadWidth = 0.3;          // millimetres; drawn at least one pixel wide
+  TAlphaColor fabric = 0;            // the design's background; 0 is opaque white
+  bool jumps = false;                // draw the jumps as thin dashed lines
   std::optional<std::int32_t> upTo;  // draw only the first N points (the replay)
 };
 

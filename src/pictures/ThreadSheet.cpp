@@ -39,7 +39,8 @@ QString Format(const char* format, Values... values) {
 QString ThreadName(const SewingStop& stop) {
   if (stop.thread.empty()) return QStringLiteral("(no colour stored)");
   const QString thread = QString::fromStdString(stop.thread);
-  return stop.catalog.empty() ? thread : thread + QStringLiteral(" (") + QString::fromStdString(stop.catalog) + ")";
+  return stop.catalog.empty() ? thread
+                              : thread + QStringLiteral(" (") + QString::fromStdString(stop.catalog) + ")";
 }
 
 class SheetPainter {
@@ -101,8 +102,8 @@ class SheetPainter {
     font.setBold(bold);
     painter_.setFont(font);
     painter_.setPen(Qt::black);
-    painter_.drawText(QRectF(Dots(xMm), y_, width_ - Dots(xMm), Dots(kRowMm)), Qt::AlignLeft | Qt::AlignVCenter,
-                      text);
+    painter_.drawText(QRectF(Dots(xMm), y_, width_ - Dots(xMm), Dots(kRowMm)),
+                      Qt::AlignLeft | Qt::AlignVCenter, text);
   }
 
   void Header() {
@@ -169,7 +170,8 @@ void WriteThreadSheet(const std::string& fileName, const std::string& designFile
   options.threadWidth = settings.ThreadThik();
   options.fabric = FabricColor(design);
   const std::string title = design.Title.empty() ? BaseNameOf(designFileName) : design.Title;
-  SaveFileAtomically(PathFromUtf8(fileName), ThreadSheetPdf(title, report, RenderStitchOut(*pattern, options)));
+  SaveFileAtomically(PathFromUtf8(fileName),
+                     ThreadSheetPdf(title, report, RenderStitchOut(*pattern, options)));
 }
 
 }  // namespace moraveen

@@ -1,8 +1,7 @@
-#include "report/SewingReport.h"
-
 #include <cstdio>
 #include <string>
 
+#include "report/SewingReport.h"
 #include "stitches/EmbThread.h"
 
 namespace moraveen {

@@ -71,7 +71,8 @@ void NameStops(const WrittenStitches& written, const EmbPattern& pattern, Sewing
 }  // namespace
 
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                              const TTargetSettings& settings, const std::string& extension, SewingSpeed speed) {
+                              const TTargetSettings& settings, const std::string& extension,
+                              SewingSpeed speed) {
   const StitchReader reader = StitchReaderFor(extension);
   const std::shared_ptr<Writer> writer = reader != nullptr ? CreateWriterForFile(extension) : nullptr;
   if (writer == nullptr) {

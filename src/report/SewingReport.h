@@ -21,20 +21,20 @@ struct SewingSpeed {
 };
 
 struct SewingStop {
-  std::int32_t order = 0;     // 1 for the first colour sewn
+  std::int32_t order = 0;  // 1 for the first colour sewn
   TAlphaColor designColor = 0;
-  std::string thread;         // PES, PEC: the machine thread's name; PCS, XXX: "#RRGGBB" as written
-  std::string catalog;        // PES, PEC: its catalogue number; otherwise empty
+  std::string thread;   // PES, PEC: the machine thread's name; PCS, XXX: "#RRGGBB" as written
+  std::string catalog;  // PES, PEC: its catalogue number; otherwise empty
   std::int64_t stitches = 0;
-  double lengthM = 0;         // thread on top: the stitch lengths of the stop added up
+  double lengthM = 0;  // thread on top: the stitch lengths of the stop added up
 };
 
 struct SewingReport {
-  std::string extension;  // ".pes"
+  std::string extension;      // ".pes"
   std::int64_t stitches = 0;  // needle penetrations
   std::int64_t jumps = 0;     // a run of jump records is one jump
   std::int64_t colorChanges = 0;
-  std::int64_t trims = 0;     // no format here writes one
+  std::int64_t trims = 0;  // no format here writes one
   double widthMm = 0;
   double heightMm = 0;
   double minutes = 0;

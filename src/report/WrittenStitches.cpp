@@ -7,10 +7,10 @@
 #include "formats/PecStitchData.h"
 #include "formats/XxxStitchData.h"
 #include "output/WriteEmbFile.h"
+#include "report/SewingReport.h"
 #include "stitches/EmbThread.h"
 #include "stitches/EmbThreadPec.h"
 #include "stitches/Interfaces.h"
-#include "report/SewingReport.h"
 
 namespace moraveen {
 namespace {
@@ -49,7 +49,8 @@ WrittenStitches ReadXxx(std::span<const std::uint8_t> bytes) {
   XxxFileData file = DecodeXxxFile(bytes);
   WrittenStitches written;
   written.records = std::move(file.records);
-  for (std::uint32_t color : file.threadColors) written.threads.push_back({EmbThread::GetHexColor(color), {}});
+  for (std::uint32_t color : file.threadColors)
+    written.threads.push_back({EmbThread::GetHexColor(color), {}});
   return written;
 }
 
@@ -61,10 +62,17 @@ WrittenStitches ReadDst(std::span<const std::uint8_t> bytes) {
     StitchRecord record{static_cast<std::int64_t>(pattern->stitches.getX(i)),
                         static_cast<std::int64_t>(pattern->stitches.getY(i)), StitchCommand::Stitch};
     switch (pattern->getData(i) & 0xFF) {
-      case JUMP: record.command = StitchCommand::Jump; break;
-      case COLOR_CHANGE: record.command = StitchCommand::ColorChange; break;
-      case END: record.command = StitchCommand::End; break;
-      default: break;
+      case JUMP:
+        record.command = StitchCommand::Jump;
+        break;
+      case COLOR_CHANGE:
+        record.command = StitchCommand::ColorChange;
+        break;
+      case END:
+        record.command = StitchCommand::End;
+        break;
+      default:
+        break;
     }
     written.records.push_back(record);
   }

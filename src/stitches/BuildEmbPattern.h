@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "stitches/Interfaces.h"
-#include "settings/uTargetCore.h"
 #include "design/UTypes.h"
 #include "design/xkvFile.h"
+#include "settings/uTargetCore.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 

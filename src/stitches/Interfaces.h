@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "stitches/EmbThread.h"
-#include "settings/uTargetCore.h"
 #include "design/UTypes.h"
+#include "settings/uTargetCore.h"
+#include "stitches/EmbThread.h"
 
 namespace moraveen {
 
@@ -209,7 +209,7 @@ class EmbPattern : public Points {
     std::int32_t mode = 0;  // 0: advance on MoveNext, 1: a block is current, 2: finished
     std::shared_ptr<StitchBlockObj> obj;
     const EmbPattern& Owner;
-    std::mt19937 fillers;  // a copy of the pattern's filler sequence
+    std::mt19937 fillers;           // a copy of the pattern's filler sequence
     std::int32_t scanPosition = 0;  // where the next advance starts looking
   };
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <optional>
 
-#include "stitches/Interfaces.h"
 #include "common/Error.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen {
 

@@ -21,19 +21,19 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "output/WriteEmbFile.h"
+#include "common/FileBytes.h"
+#include "design/TStitch.h"
 #include "formats/FormatTable.h"
+#include "output/WriteEmbFile.h"
+#include "pictures/SymbolGlyphs.h"
+#include "pictures/ThreadSheet.h"
 #include "window/Artwork.h"
 #include "window/ColorGrid.h"
 #include "window/FitImage.h"
 #include "window/HelpPage.h"
 #include "window/NavigationPane.h"
-#include "window/ToggleSwitch.h"
-#include "common/FileBytes.h"
-#include "design/TStitch.h"
-#include "pictures/SymbolGlyphs.h"
-#include "pictures/ThreadSheet.h"
 #include "window/StitchView.h"
+#include "window/ToggleSwitch.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitResources() { Q_INIT_RESOURCE(moraveen); }
@@ -179,7 +179,8 @@ QWidget* TFMain::CreateDesignPage() {
   btnConvert->setToolTip(QStringLiteral("Write the open design as an embroidery file"));
   btnThreadSheet = new QPushButton(QStringLiteral("Thread sheet…"), pnlControls);
   btnThreadSheet->setObjectName(QStringLiteral("btnThreadSheet"));
-  btnThreadSheet->setToolTip(QStringLiteral("Save the colour stops and threads as a PDF to take to the machine"));
+  btnThreadSheet->setToolTip(
+      QStringLiteral("Save the colour stops and threads as a PDF to take to the machine"));
   ThreadSheetDialog.filters = {"PDF document (*.pdf)"};
   ThreadSheetDialog.defaultSuffix = "pdf";
   btnChart = new QPushButton(QStringLiteral("Chart"), pnlControls);

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "stitches/SettingsCheck.h"
-#include "window/DialogSeam.h"
-#include "settings/uTargetCore.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "pictures/Preview.h"
+#include "settings/uTargetCore.h"
+#include "stitches/SettingsCheck.h"
+#include "window/DialogSeam.h"
 
 class QAction;
 class QDoubleSpinBox;

@@ -44,7 +44,8 @@ QString ReportPanelText(const SewingReport& report) {
       {"Size", QStringLiteral("%1 x %2 mm").arg(report.widthMm, 0, 'f', 1).arg(report.heightMm, 0, 'f', 1)},
       {"Time", QStringLiteral("about %1 min").arg(report.minutes, 0, 'f', 0)},
   };
-  for (const auto& [name, value] : lines) text += QStringLiteral("<br>%1: %2").arg(QLatin1String(name), value);
+  for (const auto& [name, value] : lines)
+    text += QStringLiteral("<br>%1: %2").arg(QLatin1String(name), value);
   text += QStringLiteral("<br><br><b>Colour stops</b>");
   for (const SewingStop& stop : report.stops) {
     const QString swatch = QString::fromStdString(ColorHexName(stop.designColor));
@@ -201,9 +202,8 @@ void StitchView::Replay(int stitches) {
   if (!stitchOut_) return;
   const std::size_t index = static_cast<std::size_t>(std::clamp<std::int64_t>(stitches, 0, StitchCount()));
   // All stitches: the points after the last one too (a colour change, the end).
-  const std::int32_t points = static_cast<std::int64_t>(index) == StitchCount()
-                                  ? sewing_.pattern->size()
-                                  : pointsForStitches_[index];
+  const std::int32_t points =
+      static_cast<std::int64_t>(index) == StitchCount() ? sewing_.pattern->size() : pointsForStitches_[index];
   stitchOut_->DrawUpTo(points);
   picture_->SetImage(stitchOut_->Picture());
   position_->setText(QStringLiteral("stitch %1 of %2").arg(index).arg(StitchCount()));

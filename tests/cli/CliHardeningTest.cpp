@@ -43,18 +43,26 @@ void ExpectRefusals(const TempFolder& scratch, const std::vector<Refusal>& cases
 
 TEST_F(CliHardeningTest, InputsThatAreNotRegularFilesAreRefused) {
   const std::string out = (scratch / "out.pes").string();
-  ExpectRefusals(scratch, {
-      {"design is a pipe", {"info", pipe.string()}, pipe.string() + ": a pipe, not a regular file"},
-      {"design is a folder", {"convert", folder.string(), "-o", out}, folder.string() + ": a folder, not a regular file"},
-      {"design is a device", {"preview", "/dev/zero", "-o", (scratch / "z.png").string()},
-       "/dev/zero: a device, not a regular file"},
-      {"settings are a pipe", {"convert", design.string(), "-o", out, "--settings", pipe.string()},
-       pipe.string() + ": a pipe, not a regular file"},
-      {"settings are a device", {"convert", design.string(), "-o", out, "--settings", "/dev/zero"},
-       "/dev/zero: a device, not a regular file"},
-      {"settings are a folder", {"convert", design.string(), "-o", out, "--settings", folder.string()},
-       folder.string() + ": a folder, not a regular file"},
-  });
+  ExpectRefusals(
+      scratch,
+      {
+          {"design is a pipe", {"info", pipe.string()}, pipe.string() + ": a pipe, not a regular file"},
+          {"design is a folder",
+           {"convert", folder.string(), "-o", out},
+           folder.string() + ": a folder, not a regular file"},
+          {"design is a device",
+           {"preview", "/dev/zero", "-o", (scratch / "z.png").string()},
+           "/dev/zero: a device, not a regular file"},
+          {"settings are a pipe",
+           {"convert", design.string(), "-o", out, "--settings", pipe.string()},
+           pipe.string() + ": a pipe, not a regular file"},
+          {"settings are a device",
+           {"convert", design.string(), "-o", out, "--settings", "/dev/zero"},
+           "/dev/zero: a device, not a regular file"},
+          {"settings are a folder",
+           {"convert", design.string(), "-o", out, "--settings", folder.string()},
+           folder.string() + ": a folder, not a regular file"},
+      });
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -62,14 +70,18 @@ TEST_F(CliHardeningTest, NamedSettingsFilesAreReadStrictly) {
   const std::string out = (scratch / "out.pes").string();
   const fs::path trailing = scratch.Write("trailing.cfg", R"({"threadThik":0.3,"widthofCrosses":3} // note)");
   const fs::path wrongType = scratch.Write("type.cfg", R"({"threadThik":0.3,"widthofCrosses":"3"})");
-  ExpectRefusals(scratch, {
-      {"text after the object", {"convert", design.string(), "-o", out, "--settings", trailing.string()},
-       trailing.string() + ": not a JSON settings object"},
-      {"wrong type", {"convert", design.string(), "-o", out, "--settings", wrongType.string()},
-       wrongType.string() + ": \"widthofCrosses\" must be a number"},
-      {"missing file", {"convert", design.string(), "-o", out, "--settings", (scratch / "none.cfg").string()},
-       "none.cfg: cannot open"},
-  });
+  ExpectRefusals(scratch,
+                 {
+                     {"text after the object",
+                      {"convert", design.string(), "-o", out, "--settings", trailing.string()},
+                      trailing.string() + ": not a JSON settings object"},
+                     {"wrong type",
+                      {"convert", design.string(), "-o", out, "--settings", wrongType.string()},
+                      wrongType.string() + ": \"widthofCrosses\" must be a number"},
+                     {"missing file",
+                      {"convert", design.string(), "-o", out, "--settings", (scratch / "none.cfg").string()},
+                      "none.cfg: cannot open"},
+                 });
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -82,14 +94,26 @@ TEST_F(CliHardeningTest, OutputsThatAreNotWritableRegularFilesAreRefusedAndKept)
   mkfifo(pipePes.c_str(), 0600);
   const fs::path fullPes = scratch / "full.pes";  // a link to the full device
   fs::create_symlink("/dev/full", fullPes);
-  ExpectRefusals(scratch, {
-      {"convert to the full device", {"convert", design.string(), "-o", fullPes.string()}, "full.pes\": it is a device"},
-      {"convert to a pipe", {"convert", design.string(), "-o", pipePes.string()}, "pipe.pes\": it is a pipe"},
-      {"convert to a folder", {"convert", design.string(), "-o", folderPes.string()}, "it is a folder"},
-      {"convert over a read-only file", {"convert", design.string(), "-o", readOnly.string()}, "the file is read-only"},
-      {"preview to the full device", {"preview", design.string(), "-o", "/dev/full"}, "\"/dev/full\": it is a device"},
-      {"preview over a read-only file", {"preview", design.string(), "-o", readOnly.string()}, "the file is read-only"},
-  });
+  ExpectRefusals(
+      scratch,
+      {
+          {"convert to the full device",
+           {"convert", design.string(), "-o", fullPes.string()},
+           "full.pes\": it is a device"},
+          {"convert to a pipe",
+           {"convert", design.string(), "-o", pipePes.string()},
+           "pipe.pes\": it is a pipe"},
+          {"convert to a folder", {"convert", design.string(), "-o", folderPes.string()}, "it is a folder"},
+          {"convert over a read-only file",
+           {"convert", design.string(), "-o", readOnly.string()},
+           "the file is read-only"},
+          {"preview to the full device",
+           {"preview", design.string(), "-o", "/dev/full"},
+           "\"/dev/full\": it is a device"},
+          {"preview over a read-only file",
+           {"preview", design.string(), "-o", readOnly.string()},
+           "the file is read-only"},
+      });
   EXPECT_TRUE(fs::is_fifo(pipePes));
   EXPECT_TRUE(fs::is_symlink(fullPes));
   EXPECT_TRUE(fs::is_directory(folderPes));
@@ -101,12 +125,15 @@ TEST_F(CliHardeningTest, TheInputIsNeverWrittenOver) {
   const fs::path odd = scratch / "odd.pes";  // a design whose name has an output's extension
   fs::copy_file(design, odd);
   const std::string before = ReadWhole(odd);
-  ExpectRefusals(scratch, {
-      {"-o names the design", {"convert", odd.string(), "-o", odd.string()}, "it is the input"},
-      {"-d is the design's folder", {"convert", odd.string(), "-f", "pes", "-d", scratch.path().string()},
-       "it is the input"},
-      {"preview over the design", {"preview", odd.string(), "-o", odd.string()}, "it is the input"},
-  });
+  ExpectRefusals(
+      scratch,
+      {
+          {"-o names the design", {"convert", odd.string(), "-o", odd.string()}, "it is the input"},
+          {"-d is the design's folder",
+           {"convert", odd.string(), "-f", "pes", "-d", scratch.path().string()},
+           "it is the input"},
+          {"preview over the design", {"preview", odd.string(), "-o", odd.string()}, "it is the input"},
+      });
   EXPECT_EQ(ReadWhole(odd), before);
 }
 
@@ -115,26 +142,33 @@ TEST_F(CliHardeningTest, ABatchWhoseOutputsCollideKeepsTheFirstResult) {
   fs::create_directories(scratch / "b");
   fs::create_directories(scratch / "out");
   fs::copy_file(design, scratch / "a" / "x.xkv");
-  DesignFileBuilder().Size(1, 1).Color("Black", "310", 0x000000, 0).Cell(0, 0, 0).WriteTo(scratch / "b" / "x.xkv");
+  DesignFileBuilder()
+      .Size(1, 1)
+      .Color("Black", "310", 0x000000, 0)
+      .Cell(0, 0, 0)
+      .WriteTo(scratch / "b" / "x.xkv");
 
   ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", (scratch / "a" / "x.xkv").string(), "-o",
                                          (scratch / "alone.pes").string()}))
                 .status,
             0);
-  const CliResult batch = RunCli(scratch, WithLibrary({"convert", (scratch / "a" / "x.xkv").string(),
-                                                       (scratch / "b" / "x.xkv").string(), "-f", "pes", "-d",
-                                                       (scratch / "out").string()}));
+  const CliResult batch = RunCli(
+      scratch, WithLibrary({"convert", (scratch / "a" / "x.xkv").string(), (scratch / "b" / "x.xkv").string(),
+                            "-f", "pes", "-d", (scratch / "out").string()}));
   EXPECT_EQ(batch.status, 1);
   EXPECT_NE(batch.err.find((scratch / "b" / "x.xkv").string() + ": Cannot write the file"), std::string::npos)
       << batch.err;
-  EXPECT_NE(batch.err.find("written from " + (scratch / "a" / "x.xkv").string()), std::string::npos) << batch.err;
+  EXPECT_NE(batch.err.find("written from " + (scratch / "a" / "x.xkv").string()), std::string::npos)
+      << batch.err;
   EXPECT_EQ(ReadWhole(scratch / "out" / "x.pes"), ReadWhole(scratch / "alone.pes"));
 }
 
 TEST_F(CliHardeningTest, ALinkedOutputKeepsItsLink) {
   fs::create_directory(scratch / "real");
   fs::create_symlink(scratch / "real" / "rose.pes", scratch / "rose.pes");
-  ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", (scratch / "rose.pes").string()})).status, 0);
+  ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", (scratch / "rose.pes").string()}))
+                .status,
+            0);
   EXPECT_TRUE(fs::is_symlink(scratch / "rose.pes"));
   EXPECT_EQ(ReadWhole(scratch / "real" / "rose.pes").substr(0, 8), "#PES0001");
 }
@@ -154,7 +188,8 @@ TEST_F(CliHardeningTest, PreviewPictureSizeIsCheckedBeforeItIsDrawn) {
   bytes.resize(builder.OffsetOf("pixels"));
   const fs::path large = scratch.Write("large.xkv", std::string(bytes.begin(), bytes.end()));
 
-  const CliResult result = RunCli(scratch, {"preview", large.string(), "-o", (scratch / "l.png").string(), "--scale", "8"});
+  const CliResult result =
+      RunCli(scratch, {"preview", large.string(), "-o", (scratch / "l.png").string(), "--scale", "8"});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("a preview of 65536 x 65536 pixels is larger than the largest picture written"),
             std::string::npos)
@@ -163,7 +198,8 @@ TEST_F(CliHardeningTest, PreviewPictureSizeIsCheckedBeforeItIsDrawn) {
 }
 
 TEST_F(CliHardeningTest, PreviewTakesTheLibraryOptionsOfTheOtherCommands) {
-  const CliResult result = RunCli(scratch, WithLibrary({"preview", design.string(), "-o", (scratch / "p.png").string()}));
+  const CliResult result =
+      RunCli(scratch, WithLibrary({"preview", design.string(), "-o", (scratch / "p.png").string()}));
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(fs::exists(scratch / "p.png"));
 }

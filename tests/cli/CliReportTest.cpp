@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/CliFixture.h"
 
@@ -13,8 +12,8 @@ namespace {
 // The fixture's design with crosses of 2 x 2 mm: red at cells (0, 0) and (1, 0), blue at (2, 0),
 // stitched as crosses, the blue back stitch from (0, 4) to (6, 4) in half cells.
 std::vector<std::string> ReportArgs(const fs::path& design, std::vector<std::string> more) {
-  std::vector<std::string> args{"report",         design.string(), "--cross-width", "2", "--cross-height", "2",
-                                "--stitch-like-cross", "--back-stitches"};
+  std::vector<std::string> args{"report", design.string(),       "--cross-width",  "2", "--cross-height",
+                                "2",      "--stitch-like-cross", "--back-stitches"};
   args.insert(args.end(), more.begin(), more.end());
   return WithLibrary(args);
 }
@@ -25,8 +24,8 @@ TEST_F(CliTest, ReportJsonCountsStitchesAndNamesThePecThreads) {
   const auto report = nlohmann::ordered_json::parse(result.out);
   std::vector<std::string> keys;
   for (const auto& item : report.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"stitches", "jumps", "colorChanges", "trims", "widthMm", "heightMm",
-                                            "minutes", "stops"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"stitches", "jumps", "colorChanges", "trims", "widthMm",
+                                            "heightMm", "minutes", "stops"}));
   // 3 crosses of 4 stitches and a back stitch of 2; a colour change to the back stitch.
   EXPECT_EQ(report["stitches"], 14);
   EXPECT_EQ(report["jumps"], 1);

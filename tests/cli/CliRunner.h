@@ -1,13 +1,13 @@
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "support/TempFolder.h"
 
@@ -38,8 +38,8 @@ inline std::string ReadWhole(const std::filesystem::path& file) {
 inline CliResult RunCli(const TempFolder& scratch, const std::vector<std::string>& args,
                         const std::string& stdoutTarget = {}) {
   std::string command = "HOME=" + ShellQuote(scratch.path().string()) +
-                        " XDG_CONFIG_HOME=" + ShellQuote((scratch / "config").string()) + " WINEPREFIX=" +
-                        ShellQuote((scratch / "wine").string()) + " " +
+                        " XDG_CONFIG_HOME=" + ShellQuote((scratch / "config").string()) +
+                        " WINEPREFIX=" + ShellQuote((scratch / "wine").string()) + " " +
                         ShellQuote(std::string(MORAVEEN_BINARY_DIR) + "/src/cli/moraveen-cli");
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
   const auto out = scratch / "stdout.txt";

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <QImage>
-#include <nlohmann/json.hpp>
 
 #include "cli/CliFixture.h"
 #include "support/DesignFileBuilder.h"
@@ -19,7 +18,8 @@ namespace fs = std::filesystem;
 TEST_F(CliTest, HelpAndVersionSucceed) {
   const CliResult help = RunCli(scratch, {"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"info", "convert", "preview"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  for (const char* command : {"info", "convert", "preview"})
+    EXPECT_NE(help.out.find(command), std::string::npos);
   EXPECT_EQ(RunCli(scratch, {"convert", "--help"}).status, 0);
 
   const CliResult version = RunCli(scratch, {"--version"});
@@ -61,18 +61,20 @@ TEST_P(CliConvertTest, WritesTheFileAndReportsIt) {
   const std::string bytes = ReadWhole(output);
   EXPECT_EQ(bytes.substr(0, GetParam().magic.size()), GetParam().magic);
   // Default settings: 3 cells of 20 stitches, 2 colours, 30 mm cells side by side (passes reach 36).
-  EXPECT_EQ(result.out, design.string() + " -> " + output.string() + ": 60 stitches, 2 colours, 9.6 x 3.0 mm\n");
+  EXPECT_EQ(result.out,
+            design.string() + " -> " + output.string() + ": 60 stitches, 2 colours, 9.6 x 3.0 mm\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CliConvertTest,
                          ::testing::Values(FormatCase{".pes", "#PES0001"}, FormatCase{".pec", "#PEC0001"},
-                                           FormatCase{".pcs", "\x32\x03"}, FormatCase{".xxx", std::string(23, '\0')}),
+                                           FormatCase{".pcs", "\x32\x03"},
+                                           FormatCase{".xxx", std::string(23, '\0')}),
                          [](const auto& info) { return info.param.extension.substr(1); });
 
 TEST_F(CliTest, ConvertedPecDecodesToTheCrossesOfTheDesign) {
   const fs::path output = scratch / "tiny.pec";
-  ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", output.string(), "--stitch-like-cross",
-                                         "--cross-width", "2", "--cross-height", "2"}))
+  ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", output.string(),
+                                         "--stitch-like-cross", "--cross-width", "2", "--cross-height", "2"}))
                 .status,
             0);
   const auto pec = test::DecodePecFile(ReadBytes(output));
@@ -81,23 +83,33 @@ TEST_F(CliTest, ConvertedPecDecodesToTheCrossesOfTheDesign) {
     if (d.cmd == test::Cmd::Stitch) stitched.push_back({d.x, d.y});
   }
   // Cross mode, 2 mm cells: red (0,0) and (1,0), then blue (2,0) after a colour change.
-  EXPECT_EQ(stitched, (std::vector<std::array<std::int64_t, 2>>{{0, 0}, {20, 20}, {0, 20}, {20, 0},
-                                                                  {20, 0}, {40, 20}, {20, 20}, {40, 0},
-                                                                  {40, 0}, {60, 20}, {40, 20}, {60, 0}}));
+  EXPECT_EQ(stitched, (std::vector<std::array<std::int64_t, 2>>{{0, 0},
+                                                                {20, 20},
+                                                                {0, 20},
+                                                                {20, 0},
+                                                                {20, 0},
+                                                                {40, 20},
+                                                                {20, 20},
+                                                                {40, 0},
+                                                                {40, 0},
+                                                                {60, 20},
+                                                                {40, 20},
+                                                                {60, 0}}));
 }
 
 TEST_F(CliTest, SettingsComeFromTheStoredFileThenTheOptions) {
-  const fs::path settings = scratch.Write("settings.cfg",
+  const fs::path settings = scratch.Write(
+      "settings.cfg",
       R"({"threadThik":0.3,"widthofCrosses":2,"heightofCrosses":2,"writeBackStitches":true,"stitchLikeCross":true})");
   const fs::path output = scratch / "tiny.pcs";
-  const CliResult stored =
-      RunCli(scratch, WithLibrary({"convert", design.string(), "-o", output.string(), "--settings", settings.string()}));
+  const CliResult stored = RunCli(scratch, WithLibrary({"convert", design.string(), "-o", output.string(),
+                                                        "--settings", settings.string()}));
   ASSERT_EQ(stored.status, 0) << stored.err;
   EXPECT_NE(stored.out.find(": 14 stitches, 3 colours, 6.0 x 4.0 mm"), std::string::npos) << stored.out;
 
-  const CliResult overridden = RunCli(scratch, WithLibrary({"convert", design.string(), "-o", output.string(),
-                                                            "--settings", settings.string(), "--rectangle",
-                                                            "--no-back-stitches"}));
+  const CliResult overridden =
+      RunCli(scratch, WithLibrary({"convert", design.string(), "-o", output.string(), "--settings",
+                                   settings.string(), "--rectangle", "--no-back-stitches"}));
   ASSERT_EQ(overridden.status, 0) << overridden.err;
   EXPECT_NE(overridden.out.find(": 36 stitches, 2 colours"), std::string::npos) << overridden.out;
   EXPECT_FALSE(fs::exists(scratch / "config" / "Moraveen")) << "the command line never writes settings";
@@ -110,8 +122,8 @@ TEST_F(CliTest, BatchConvertsEveryDesignIntoTheFolderAndGoesOnAfterAFailure) {
   fs::create_directory(out);
   const fs::path missing = scratch / "missing.xkv";
 
-  const CliResult result = RunCli(
-      scratch, WithLibrary({"convert", design.string(), missing.string(), second.string(), "-f", "xxx", "-d", out.string()}));
+  const CliResult result = RunCli(scratch, WithLibrary({"convert", design.string(), missing.string(),
+                                                        second.string(), "-f", "xxx", "-d", out.string()}));
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(fs::exists(out / "tiny.xxx"));
   EXPECT_TRUE(fs::exists(out / "second.xxx"));
@@ -130,19 +142,30 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"unsupported extension", {"convert", design.string(), "-o", (scratch / "tiny.exp").string()}, 1,
+      {"unsupported extension",
+       {"convert", design.string(), "-o", (scratch / "tiny.exp").string()},
+       1,
        "nothing was written (supported: .pes, .pec, .pcs, .xxx, .dst)"},
-      {"upper-case extension", {"convert", design.string(), "-o", (scratch / "tiny.PES").string()}, 1,
+      {"upper-case extension",
+       {"convert", design.string(), "-o", (scratch / "tiny.PES").string()},
+       1,
        "nothing was written"},
       {"unreadable design", {"convert", broken.string(), "-f", "pes"}, 1, "string length 40000 exceeds 9999"},
       {"missing design", {"info", (scratch / "nope.xkv").string()}, 1, "moraveen-cli: "},
       {"unknown option", {"convert", design.string(), "--sideways"}, 2, "sideways"},
       {"no output given", {"convert", design.string()}, 2, "-o OUTPUT or -f FORMAT"},
-      {"-o with two designs", {"convert", design.string(), design.string(), "-o", "x.pes"}, 2, "exactly one design"},
+      {"-o with two designs",
+       {"convert", design.string(), design.string(), "-o", "x.pes"},
+       2,
+       "exactly one design"},
       {"thread too thin", {"convert", design.string(), "-f", "pes", "--thread", "0"}, 2, "--thread"},
-      {"crosses of no width", {"convert", design.string(), "-f", "pes", "--cross-width", "0"}, 1,
+      {"crosses of no width",
+       {"convert", design.string(), "-f", "pes", "--cross-width", "0"},
+       1,
        "Cross width 0 mm is too small: it must be more than 0 mm"},
-      {"crosses of no height", {"convert", design.string(), "-f", "pes", "--stitch-like-cross", "--cross-height", "0"}, 1,
+      {"crosses of no height",
+       {"convert", design.string(), "-f", "pes", "--stitch-like-cross", "--cross-height", "0"},
+       1,
        "Cross height 0 mm is too small: it must be more than 0 mm"},
   };
   for (const Case& c : cases) {
@@ -156,7 +179,8 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
 
 TEST_F(CliTest, PreviewWritesTheEnlargedPicture) {
   const fs::path picture = scratch / "tiny.png";
-  const CliResult result = RunCli(scratch, {"preview", design.string(), "-o", picture.string(), "--scale", "3"});
+  const CliResult result =
+      RunCli(scratch, {"preview", design.string(), "-o", picture.string(), "--scale", "3"});
   ASSERT_EQ(result.status, 0) << result.err;
   const QImage image(QString::fromStdString(picture.string()));
   ASSERT_EQ(image.size(), QSize(18, 12));

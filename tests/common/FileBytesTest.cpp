@@ -1,8 +1,6 @@
 // Reading and saving whole files: only regular files of bounded size are read, only regular,
 // writable files are replaced, links are kept, and an input is never written over.
 
-#include "common/FileBytes.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "common/Error.h"
+#include "common/FileBytes.h"
 #include "support/SavedFiles.h"
 #include "support/TempFolder.h"
 
@@ -57,7 +56,8 @@ TEST_F(FileBytesTest, OnlyRegularFilesAreReadAndNothingWaitsOrGrows) {
       {"folder", folder, folder.string() + ": a folder, not a regular file; nothing was read"},
       {"pipe without a writer", pipe, pipe.string() + ": a pipe, not a regular file; nothing was read"},
       {"endless device", "/dev/zero", "/dev/zero: a device, not a regular file; nothing was read"},
-      {"missing file", temp / "missing", (temp / "missing").string() + ": cannot open: No such file or directory"},
+      {"missing file", temp / "missing",
+       (temp / "missing").string() + ": cannot open: No such file or directory"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MessageOf([&] { ReadFileBytes(c.path, 1 << 20, "design file"); }), c.message) << c.name;
@@ -75,7 +75,8 @@ TEST_F(FileBytesTest, SizeIsCheckedBeforeAnythingIsAllocated) {
   std::ofstream(huge).close();
   fs::resize_file(huge, std::uintmax_t{64} << 30);
   EXPECT_EQ(MessageOf([&] { ReadFileBytes(huge, 1 << 20, "design file"); }),
-            huge.string() + ": design file of 68719476736 bytes is larger than 1048576 bytes, the most that is read");
+            huge.string() +
+                ": design file of 68719476736 bytes is larger than 1048576 bytes, the most that is read");
 }
 
 TEST_F(FileBytesTest, TargetsThatAreNotWritableRegularFilesAreNeverReplaced) {
@@ -93,7 +94,9 @@ TEST_F(FileBytesTest, TargetsThatAreNotWritableRegularFilesAreNeverReplaced) {
       {"read-only file", readOnly, "the file is read-only; nothing was written"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MessageOf([&] { SaveFileAtomically(c.target, Bytes{1, 2, 3}); }),
+    EXPECT_EQ(MessageOf([&] {
+                SaveFileAtomically(c.target, Bytes{1, 2, 3});
+              }),
               "Cannot write the file \"" + c.target.string() + "\": " + c.reason)
         << c.name;
   }
@@ -127,14 +130,15 @@ TEST_F(FileBytesTest, AnOutputThatIsTheInputIsRefusedWhateverItsName) {
   fs::create_hard_link(design, temp / "hard.pes");
   fs::create_symlink(design, temp / "soft.pes");
   const fs::path relative = fs::relative(design, fs::current_path());
-  for (const fs::path& output : {design, temp / "hard.pes", temp / "soft.pes", temp / "folder" / ".." / "rose.xkv",
-                                 relative}) {
+  for (const fs::path& output :
+       {design, temp / "hard.pes", temp / "soft.pes", temp / "folder" / ".." / "rose.xkv", relative}) {
     EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(output, design); }),
               "Cannot write the file \"" + output.string() + "\": it is the input " + design.string() +
                   "; nothing was written");
   }
   EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(temp / "rose.pes", design); }), "no error");
-  EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(temp / "missing.pes", temp / "missing.xkv"); }), "no error");
+  EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(temp / "missing.pes", temp / "missing.xkv"); }),
+            "no error");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "design/CharacterSetFile.h"
 #include "common/Error.h"
+#include "design/CharacterSetFile.h"
 #include "design/LibraryFixture.h"
 
 namespace moraveen {

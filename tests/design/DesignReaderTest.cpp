@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "design/DesignReader.h"
 #include "common/Error.h"
+#include "design/DesignReader.h"
 #include "design/TStitch.h"
-#include "support/TempFolder.h"
 #include "design/xkvFile.h"
 #include "support/DesignFileBuilder.h"
+#include "support/TempFolder.h"
 
 namespace moraveen {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "design/DesignView.h"
 #include "common/Error.h"
+#include "design/DesignView.h"
 #include "design/LibraryFixture.h"
 #include "design/TStitch.h"
 #include "support/RecordingView.h"

@@ -4,13 +4,13 @@
 #include <limits>
 #include <memory>
 
+#include "common/Error.h"
 #include "formats/EmbWriter.h"
 #include "formats/PcsWriter.h"
 #include "formats/PecWriter.h"
 #include "formats/PesWriter.h"
-#include "formats/XxxWriter.h"
-#include "common/Error.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/XxxWriter.h"
 
 namespace moraveen {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/Error.h"
 #include "formats/PcsWriter.h"
 #include "formats/PecWriter.h"
 #include "formats/PesWriter.h"
-#include "formats/XxxWriter.h"
-#include "common/Error.h"
-#include "support/EmbroideryDecoders.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/XxxWriter.h"
+#include "support/EmbroideryDecoders.h"
 
 namespace moraveen {
 namespace {

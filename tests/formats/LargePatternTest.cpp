@@ -9,9 +9,9 @@
 #include "formats/PcsWriter.h"
 #include "formats/PecWriter.h"
 #include "formats/PesWriter.h"
+#include "formats/WriterTestSupport.h"
 #include "formats/XxxWriter.h"
 #include "support/EmbroideryDecoders.h"
-#include "formats/WriterTestSupport.h"
 
 namespace moraveen {
 namespace {

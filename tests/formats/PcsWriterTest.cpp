@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/PcsWriter.h"
-#include "support/EmbroideryDecoders.h"
 #include "formats/WriterTestSupport.h"
+#include "support/EmbroideryDecoders.h"
 
 namespace moraveen {
 namespace {
@@ -13,7 +13,7 @@ using test::Pt;
 
 TEST(PcsWriter, ExampleFileByteForByte) {
   auto pattern = test::MakePattern({{0, 0}, {100, 50}, {100, 50, COLOR_CHANGE}, {200, 50}, {200, 50, END}},
-                                      {0xFFFF0000, 0xFF102030});
+                                   {0xFFFF0000, 0xFF102030});
   pattern->name = "rose";
   const Bytes file = test::Encode<PcsWriter>(*pattern);
 
@@ -24,8 +24,8 @@ TEST(PcsWriter, ExampleFileByteForByte) {
                      Bytes{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03},
                      Bytes{0x00, 0x3C, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
                      Bytes{0x00, 0x78, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
-                     Bytes{0x00, 0x78, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00},
-                     test::Ascii("rose        "), Bytes{0x00, 0x00}}) {
+                     Bytes{0x00, 0x78, 0x00, 0x00, 0x00, 0x94, 0x02, 0x00, 0x00}, test::Ascii("rose        "),
+                     Bytes{0x00, 0x00}}) {
     expected.insert(expected.end(), part.begin(), part.end());
   }
   EXPECT_EQ(file, expected);

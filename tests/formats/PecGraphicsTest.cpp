@@ -2,8 +2,8 @@
 
 #include "formats/PecGraphics.h"
 #include "formats/PecWriter.h"
-#include "support/EmbroideryDecoders.h"
 #include "formats/WriterTestSupport.h"
+#include "support/EmbroideryDecoders.h"
 
 namespace moraveen {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "formats/PecGraphics.h"
 #include "formats/PecWriter.h"
-#include "support/EmbroideryDecoders.h"
 #include "formats/WriterTestSupport.h"
+#include "support/EmbroideryDecoders.h"
 
 namespace moraveen {
 namespace {
@@ -83,8 +83,8 @@ TEST(PecWriter, FileStartsWithSignatureAndLabelLine) {
   const Bytes file = test::Encode<PecWriter>(*pattern);
   EXPECT_EQ(test::Slice(file, 0, 8), test::Ascii("#PEC0001"));
   EXPECT_EQ(test::Slice(file, Section, 20), test::Ascii("LA:Untitled        \r"));
-  EXPECT_EQ(test::Slice(file, Section + 20, 16), (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
-                                                           0x20, 0x20, 0x20, 0x20, 0xFF, 0x00, 0x06, 0x26}));
+  EXPECT_EQ(test::Slice(file, Section + 20, 16), (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                                        0x20, 0x20, 0x20, 0xFF, 0x00, 0x06, 0x26}));
 }
 
 TEST(PecWriter, LabelIsUntitledEvenWhenThePatternHasAName) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "common/Error.h"
 #include "formats/PesEmbObject.h"
 #include "formats/PesWriter.h"
-#include "common/Error.h"
-#include "support/EmbroideryDecoders.h"
 #include "formats/WriterTestSupport.h"
+#include "support/EmbroideryDecoders.h"
 
 namespace moraveen {
 namespace {
@@ -102,8 +102,8 @@ TEST(PesWriter, Version6ThreadRecord) {
   const Bytes file = EncodePes(*pattern, 6, false);
   // After "untitled" and four empty texts the thread count sits at offset 96.
   EXPECT_EQ(test::Int16LE(file, 96), 1);
-  EXPECT_EQ(test::Slice(file, 98, 16), (Bytes{0x00, 0x0A, 0x55, 0xA3, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x04,
-                                                 'B', 'l', 'u', 'e', 0x00, 0x00}));
+  EXPECT_EQ(test::Slice(file, 98, 16), (Bytes{0x00, 0x0A, 0x55, 0xA3, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x04, 'B',
+                                              'l', 'u', 'e', 0x00, 0x00}));
   // The last header field (the list has points), then 0xFFFF, 0 and the embroidery object.
   EXPECT_EQ(test::Slice(file, 114, 6), Le16({1, 0xFFFF, 0}));
   EXPECT_EQ(test::Slice(file, 120, 9), Bytes({0x07, 0x00, 'C', 'E', 'm', 'b', 'O', 'n', 'e'}));
@@ -256,12 +256,12 @@ TEST_P(PesMissingThread, ColourChangeWithoutAThreadIsAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PesMissingThread,
-    ::testing::Values(
-        MissingThreadCase{"pattern_given_without_its_fillers",
-                          {{0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}},
-                          false},
-        // The normalisation counts colour blocks; a change before the first stitch starts none.
-        MissingThreadCase{"change_before_the_first_stitch_takes_a_thread_no_block_asks_for",
+    ::testing::Values(MissingThreadCase{"pattern_given_without_its_fillers",
+                                        {{0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}},
+                                        false},
+                      // The normalisation counts colour blocks; a change before the first stitch starts none.
+                      MissingThreadCase{
+                          "change_before_the_first_stitch_takes_a_thread_no_block_asks_for",
                           {{0, 0, COLOR_CHANGE}, {0, 0}, {10, 10, COLOR_CHANGE}, {20, 20}, {20, 20, END}},
                           true}),
     [](const auto& info) { return info.param.name; });

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "formats/EmbWriter.h"
-#include "stitches/Interfaces.h"
 #include "settings/uTargetCore.h"
+#include "stitches/Interfaces.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen::test {

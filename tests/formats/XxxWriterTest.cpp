@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "formats/WriterTestSupport.h"
 #include "formats/XxxWriter.h"
 #include "support/EmbroideryDecoders.h"
-#include "formats/WriterTestSupport.h"
 
 namespace moraveen {
 namespace {

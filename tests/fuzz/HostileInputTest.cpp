@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "output/WriteEmbFile.h"
-#include "settings/uTargetCore.h"
-#include "design/CharacterSetFile.h"
 #include "common/Error.h"
+#include "design/CharacterSetFile.h"
 #include "design/TStitch.h"
 #include "open/OpenDesign.h"
 #include "open/OpenFixtures.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
 #include "support/DesignFileBuilder.h"
 #include "support/RecordingHost.h"
 #include "support/TempFolder.h"
@@ -251,7 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "cells"},
         BackStitchCase{"far_away_but_not_written", {0, 0}, {140000000, 140000000}, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
-
 
 struct SettingsCase {
   const char* name;

@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "settings/uTargetCore.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "settings/uTargetCore.h"
 #include "support/RecordingHost.h"
 #include "support/SavedFiles.h"
 #include "support/TempFolder.h"

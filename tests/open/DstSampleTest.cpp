@@ -24,7 +24,8 @@ TEST_P(DstSamples, ReadBackToThePatternsStitches) {
   const std::string name = GetParam();
   const std::filesystem::path samples = std::filesystem::path(MORAVEEN_SOURCE_DIR) / "samples";
   NullDesignView view;
-  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, view, nullptr, {});
+  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, view, nullptr,
+                        {});
   session.OpenDesignFile((samples / (name + ".xkv")).string(), "");
   const TTargetSettings settings = DefaultTargetSettings();
   EmbPattern pattern(settings);

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "design/DesignView.h"
-#include "open/OpenDesign.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
+#include "open/OpenDesign.h"
 #include "support/RecordingView.h"
 #include "support/TempFolder.h"
 

@@ -5,19 +5,19 @@
 #include <iterator>
 #include <random>
 
-#include "stitches/BuildEmbPattern.h"
+#include "common/Error.h"
+#include "common/FileBytes.h"
+#include "design/xkvFile.h"
 #include "formats/DstWriter.h"
 #include "formats/PcsWriter.h"
 #include "formats/PecWriter.h"
 #include "formats/PesWriter.h"
-#include "output/WriteEmbFile.h"
+#include "formats/WriterTestSupport.h"
 #include "formats/XxxWriter.h"
-#include "common/Error.h"
-#include "common/FileBytes.h"
-#include "design/xkvFile.h"
+#include "output/WriteEmbFile.h"
+#include "stitches/BuildEmbPattern.h"
 #include "support/EmbroideryDecoders.h"
 #include "support/FileSizeLimit.h"
-#include "formats/WriterTestSupport.h"
 
 namespace moraveen {
 namespace {
@@ -53,20 +53,18 @@ TEST_P(WriterForFile, PicksByExactExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WriterForFile,
-    ::testing::Values(ExtensionCase{"pes", "/home/ann/rose.pes", Kind::Pes},
-                      ExtensionCase{"pec", "rose.pec", Kind::Pec},
-                      ExtensionCase{"pcs", "C:\\Out\\rose.pcs", Kind::Pcs},
-                      ExtensionCase{"xxx", "rose.xxx", Kind::Xxx},
-                      ExtensionCase{"upper_case_has_no_writer", "rose.PES", Kind::None},
-                      ExtensionCase{"mixed_case_has_no_writer", "rose.Pes", Kind::None},
-                      ExtensionCase{"no_extension", "rose", Kind::None},
-                      ExtensionCase{"dot_only_in_a_windows_folder", "D:\\a.pes\\rose", Kind::None},
-                      ExtensionCase{"dot_only_in_a_folder", "/tmp/a.pes/rose", Kind::None},
-                      ExtensionCase{"last_dot_decides", "rose.pes.bak", Kind::None},
-                      ExtensionCase{"dotted_folder_and_extension", "/tmp/a.b/rose.xxx", Kind::Xxx},
-                      ExtensionCase{"dst", "rose.dst", Kind::Dst},
-                      ExtensionCase{"other_format", "rose.exp", Kind::None},
-                      ExtensionCase{"trailing_dot", "rose.", Kind::None}),
+    ::testing::Values(
+        ExtensionCase{"pes", "/home/ann/rose.pes", Kind::Pes}, ExtensionCase{"pec", "rose.pec", Kind::Pec},
+        ExtensionCase{"pcs", "C:\\Out\\rose.pcs", Kind::Pcs}, ExtensionCase{"xxx", "rose.xxx", Kind::Xxx},
+        ExtensionCase{"upper_case_has_no_writer", "rose.PES", Kind::None},
+        ExtensionCase{"mixed_case_has_no_writer", "rose.Pes", Kind::None},
+        ExtensionCase{"no_extension", "rose", Kind::None},
+        ExtensionCase{"dot_only_in_a_windows_folder", "D:\\a.pes\\rose", Kind::None},
+        ExtensionCase{"dot_only_in_a_folder", "/tmp/a.pes/rose", Kind::None},
+        ExtensionCase{"last_dot_decides", "rose.pes.bak", Kind::None},
+        ExtensionCase{"dotted_folder_and_extension", "/tmp/a.b/rose.xxx", Kind::Xxx},
+        ExtensionCase{"dst", "rose.dst", Kind::Dst}, ExtensionCase{"other_format", "rose.exp", Kind::None},
+        ExtensionCase{"trailing_dot", "rose.", Kind::None}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WriteEmbFile, SupportedExtensions) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "pictures/Preview.h"
 #include "open/OpenFixtures.h"
+#include "pictures/Preview.h"
 
 namespace moraveen {
 namespace {

@@ -22,7 +22,8 @@ struct Point {
   std::int32_t command;
 };
 
-std::unique_ptr<EmbPattern> Pattern(const std::vector<Point>& points, const std::vector<TAlphaColor>& threads) {
+std::unique_ptr<EmbPattern> Pattern(const std::vector<Point>& points,
+                                    const std::vector<TAlphaColor>& threads) {
   auto pattern = std::make_unique<EmbPattern>(DefaultTargetSettings());
   for (const Point& p : points) pattern->addStitchAbs(p.x, p.y, p.command);
   for (TAlphaColor color : threads) pattern->ThreadList.push_back(std::make_shared<EmbThread>(color));
@@ -109,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, STITCH}, {100, 0, STITCH}},
                   {kRed},
                   nullptr,
-                  {{66, 16, kRed}, {66, 15, kRed}, {66, 13, kDarkRed}, {66, 18, kDarkRed}, {66, 20, kWhite},
+                  {{66, 16, kRed},
+                   {66, 15, kRed},
+                   {66, 13, kDarkRed},
+                   {66, 18, kDarkRed},
+                   {66, 20, kWhite},
                    {66, 11, kWhite}}},
         PixelCase{"jump_leaves_the_design_fabric",
                   {{0, 0, STITCH}, {0, 20, STITCH}, {100, 20, JUMP}, {100, 20, STITCH}, {100, 100, STITCH}},
@@ -131,11 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kRed},
                   [](StitchOutOptions& o) { o.threadWidth = 0.05; },
                   {{66, 16, kRed}, {66, 15, kWhite}, {66, 17, kWhite}}},
-        PixelCase{"block_without_a_thread_is_grey",
-                  kRedThenBlue,
-                  {kRed},
-                  nullptr,
-                  {{116, 66, 0xFF808080}}},
+        PixelCase{"block_without_a_thread_is_grey", kRedThenBlue, {kRed}, nullptr, {{116, 66, 0xFF808080}}},
         PixelCase{"up_to_n_draws_only_the_first_points",
                   kRedThenBlue,
                   {kRed, kBlue},

@@ -1,12 +1,12 @@
 // Back-stitch lines: each pixel takes the exact share of its area that a half-pixel-wide line
 // with flat ends covers, however long the line and wherever its ends lie.
 
-#include "pictures/ThinLine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "pictures/ThinLine.h"
 
 namespace moraveen {
 namespace {
@@ -29,16 +29,26 @@ TEST(ThinLine, CoverageOfStraightLinesIsTheCoveredArea) {
     std::vector<std::array<int, 3>> pixels;  // x, y, alpha
   };
   const std::vector<Case> cases = {
-      {"on a row boundary: a quarter of each row", {2, 5}, {4, 5}, {{2, 4, 64}, {3, 4, 64}, {2, 5, 64}, {3, 5, 64}, {1, 5, 0}, {4, 5, 0}}},
-      {"inside one column: half of it", {2.25, 1}, {2.25, 3}, {{2, 1, 128}, {2, 2, 128}, {1, 1, 0}, {3, 1, 0}, {2, 0, 0}, {2, 3, 0}}},
+      {"on a row boundary: a quarter of each row",
+       {2, 5},
+       {4, 5},
+       {{2, 4, 64}, {3, 4, 64}, {2, 5, 64}, {3, 5, 64}, {1, 5, 0}, {4, 5, 0}}},
+      {"inside one column: half of it",
+       {2.25, 1},
+       {2.25, 3},
+       {{2, 1, 128}, {2, 2, 128}, {1, 1, 0}, {3, 1, 0}, {2, 0, 0}, {2, 3, 0}}},
       {"flat end in mid pixel", {0.5, 3.25}, {2, 3.25}, {{0, 3, 64}, {1, 3, 128}, {2, 3, 0}}},
-      {"ends far outside the picture", {-1e9, 5.25}, {1e9, 5.25}, {{0, 5, 128}, {9, 5, 128}, {5, 4, 0}, {5, 6, 0}}},
+      {"ends far outside the picture",
+       {-1e9, 5.25},
+       {1e9, 5.25},
+       {{0, 5, 128}, {9, 5, 128}, {5, 4, 0}, {5, 6, 0}}},
       {"zero length", {3, 3}, {3, 3}, {{3, 3, 0}, {2, 2, 0}}},
   };
   for (const Case& c : cases) {
     QImage picture = Transparent(10, 10);
     DrawThinLine(picture, c.from, c.to, 0.5, kRed);
-    for (const auto& [x, y, alpha] : c.pixels) EXPECT_EQ(Alpha(picture, x, y), alpha) << c.name << " at " << x << "," << y;
+    for (const auto& [x, y, alpha] : c.pixels)
+      EXPECT_EQ(Alpha(picture, x, y), alpha) << c.name << " at " << x << "," << y;
   }
 }
 

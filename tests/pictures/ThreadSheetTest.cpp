@@ -20,8 +20,8 @@ SewingReport ReportWithStops(int stops) {
   report.heightMm = 51;
   report.minutes = 6.2;
   for (int k = 1; k <= stops; ++k) {
-    report.stops.push_back({k, 0xFF000000u + static_cast<TAlphaColor>(k * 0x0A0B0C), "Thread & Co", "0" + std::to_string(k),
-                            100, 0.17});
+    report.stops.push_back({k, 0xFF000000u + static_cast<TAlphaColor>(k * 0x0A0B0C), "Thread & Co",
+                            "0" + std::to_string(k), 100, 0.17});
   }
   return report;
 }
@@ -30,7 +30,8 @@ SewingReport ReportWithStops(int stops) {
 int PageCount(const std::vector<std::uint8_t>& pdf) {
   const std::string text(pdf.begin(), pdf.end());
   const std::regex page(R"(/Type\s*/Page\b)");
-  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
 }
 
 TEST(ThreadSheetTest, StopsRunOnToAsManyPagesAsTheyNeed) {

@@ -137,24 +137,23 @@ TEST_P(ReportArithmetic, SizeTimeAndThreadLength) {
   EXPECT_NEAR(report.stops[1].lengthM, 0.0076569, 1e-7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, ReportArithmetic,
-    ::testing::Values(
-        // 12 stitches / 600 per minute + one change of 30 s
-        ArithmeticCase{"default_speed", ".pes", {}, 0.52},
-        // 12 / 120 + 45 s
-        ArithmeticCase{"slow_machine_long_change", ".pes", {120, 45}, 0.85},
-        // PCS measures in sixths of a millimetre; its 14 stitches / 600 + 30 s
-        ArithmeticCase{"pcs_units", ".pcs", {}, 14.0 / 600 + 0.5}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Speeds, ReportArithmetic,
+                         ::testing::Values(
+                             // 12 stitches / 600 per minute + one change of 30 s
+                             ArithmeticCase{"default_speed", ".pes", {}, 0.52},
+                             // 12 / 120 + 45 s
+                             ArithmeticCase{"slow_machine_long_change", ".pes", {120, 45}, 0.85},
+                             // PCS measures in sixths of a millimetre; its 14 stitches / 600 + 30 s
+                             ArithmeticCase{"pcs_units", ".pcs", {}, 14.0 / 600 + 0.5}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(SewingReport, TextNamesTheSpeedAndEveryStop) {
   const test::ReportDesign d = test::TwoColourDesign();
   const std::string text = ReportText(MakeSewingReport(d.design, d.colorList, test::CrossSettings(), ".pes"));
-  for (const char* part : {"Stitches:        12\n", "Jumps:           2\n", "Colour changes:  1\n",
-                           "Size:            8.0 x 4.0 mm\n",
-                           "0.5 min at 600 stitches per minute and 30 s per colour change\n", "#AA0000",
-                           "#00BB00", "8 stitches", "4 stitches"})
+  for (const char* part :
+       {"Stitches:        12\n", "Jumps:           2\n", "Colour changes:  1\n",
+        "Size:            8.0 x 4.0 mm\n", "0.5 min at 600 stitches per minute and 30 s per colour change\n",
+        "#AA0000", "#00BB00", "8 stitches", "4 stitches"})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }
 

@@ -32,7 +32,8 @@ TEST_P(PecStitchDataDecodes, IntoAbsoluteRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PecStitchDataDecodes,
     ::testing::Values(
-        PecCase{"short_and_long_forms_add_up", {0x3E, 0x41, 0x80, 0x3F, 0x8F, 0xFF, 0xFF},
+        PecCase{"short_and_long_forms_add_up",
+                {0x3E, 0x41, 0x80, 0x3F, 0x8F, 0xFF, 0xFF},
                 {{62, -63, C::Stitch}, {125, -64, C::Stitch}, {125, -64, C::End}}},
         PecCase{"a_00_00_before_a_colour_change_closes_the_jump",
                 {0xA0, 0x14, 0xA0, 0x00, 0x00, 0x00, 0xFE, 0xB0, 0x02, 0xFF},
@@ -40,10 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         PecCase{"a_00_00_before_a_stitch_moving_both_ways_closes_the_jump",
                 {0xA0, 0x14, 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x05, 0xFF},
                 {{20, 0, C::Jump}, {20, 0, C::Stitch}, {25, 5, C::Stitch}, {25, 5, C::End}}},
-        PecCase{"a_00_00_before_a_stitch_moving_one_way_is_a_stitch",
-                {0xA0, 0x14, 0xA0, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x05, 0xFF},
-                {{20, 0, C::Jump}, {20, 0, C::Stitch}, {23, 0, C::Stitch}, {28, 5, C::Stitch}, {28, 5, C::End}}},
-        PecCase{"a_00_00_without_a_jump_is_a_stitch", {0x00, 0x00, 0x05, 0x05, 0xFF},
+        PecCase{
+            "a_00_00_before_a_stitch_moving_one_way_is_a_stitch",
+            {0xA0, 0x14, 0xA0, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x05, 0xFF},
+            {{20, 0, C::Jump}, {20, 0, C::Stitch}, {23, 0, C::Stitch}, {28, 5, C::Stitch}, {28, 5, C::End}}},
+        PecCase{"a_00_00_without_a_jump_is_a_stitch",
+                {0x00, 0x00, 0x05, 0x05, 0xFF},
                 {{0, 0, C::Stitch}, {5, 5, C::Stitch}, {5, 5, C::End}}},
         PecCase{"a_negative_jump", {0xAF, 0xFF, 0xA0, 0x02, 0xFF}, {{-1, 2, C::Jump}, {-1, 2, C::End}}}),
     [](const auto& info) { return info.param.name; });
@@ -68,12 +71,16 @@ TEST_P(PecStitchDataRefuses, WithTheFieldAndOffset) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PecStitchDataRefuses,
     ::testing::Values(
-        RefusalCase{"long_form_cut_after_its_first_byte", {0x0A, 0x05, 0x8F},
+        RefusalCase{"long_form_cut_after_its_first_byte",
+                    {0x0A, 0x05, 0x8F},
                     "PEC: stitch record: ends after 1 of 2 bytes (offset 0x2)"},
-        RefusalCase{"no_end_byte", {0x0A, 0x05}, "PEC: stitch data: ends without its end byte FF (offset 0x2)"},
-        RefusalCase{"colour_change_without_b0", {0xFE, 0xB1, 0x02, 0xFF},
+        RefusalCase{
+            "no_end_byte", {0x0A, 0x05}, "PEC: stitch data: ends without its end byte FF (offset 0x2)"},
+        RefusalCase{"colour_change_without_b0",
+                    {0xFE, 0xB1, 0x02, 0xFF},
                     "PEC: colour change: FE is not followed by B0 (offset 0x0)"},
-        RefusalCase{"bytes_after_the_end_byte", {0xFF, 0x00},
+        RefusalCase{"bytes_after_the_end_byte",
+                    {0xFF, 0x00},
                     "PEC: stitch data: the end byte FF comes before the end of the block (offset 0x0)"}),
     [](const auto& info) { return info.param.name; });
 
@@ -89,7 +96,8 @@ class DecodersRefuseTruncatedFiles : public ::testing::TestWithParam<TruncationC
 // names the format and an offset; the whole file decodes.
 TEST_P(DecodersRefuseTruncatedFiles, AtEveryLength) {
   const test::ReportDesign d = test::TwoColourDesign();
-  const auto bytes = EncodeEmbFile("two" + GetParam().extension, d.design, d.colorList, test::CrossSettings());
+  const auto bytes =
+      EncodeEmbFile("two" + GetParam().extension, d.design, d.colorList, test::CrossSettings());
   ASSERT_TRUE(bytes);
   EXPECT_NO_THROW(GetParam().decode(*bytes));
   for (std::size_t length = 0; length < bytes->size(); ++length) {
@@ -107,11 +115,10 @@ TEST_P(DecodersRefuseTruncatedFiles, AtEveryLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, DecodersRefuseTruncatedFiles,
-    ::testing::Values(
-        TruncationCase{"pes", ".pes", [](const Bytes& b) { DecodePecFile(b); }},
-        TruncationCase{"pec", ".pec", [](const Bytes& b) { DecodePecFile(b); }},
-        TruncationCase{"pcs", ".pcs", [](const Bytes& b) { DecodePcsFile(b); }},
-        TruncationCase{"xxx", ".xxx", [](const Bytes& b) { DecodeXxxFile(b); }}),
+    ::testing::Values(TruncationCase{"pes", ".pes", [](const Bytes& b) { DecodePecFile(b); }},
+                      TruncationCase{"pec", ".pec", [](const Bytes& b) { DecodePecFile(b); }},
+                      TruncationCase{"pcs", ".pcs", [](const Bytes& b) { DecodePcsFile(b); }},
+                      TruncationCase{"xxx", ".xxx", [](const Bytes& b) { DecodeXxxFile(b); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(XxxStitchData, RecordsArePatternPositionsAndTheThreadColours) {

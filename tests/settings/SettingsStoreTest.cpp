@@ -7,8 +7,8 @@
 #include <iterator>
 #include <random>
 
-#include "settings/uTargetCore.h"
 #include "common/Error.h"
+#include "settings/uTargetCore.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingHost.h"
 
@@ -235,13 +235,16 @@ TEST_F(SettingsStoreTest, NamedSettingsFileIsReadStrictly) {
     std::string message;  // after the path; empty: read
   };
   const std::vector<Case> cases = {
-      {"object", R"({"threadThik":0.25,"widthofCrosses":2,"HEIGHTOFCROSSES":4,"stitchLikeCross":true,"x":"y"})", ""},
-      {"text after the object", R"({"threadThik":0.3} // note)", ": not a JSON settings object: invalid JSON at byte 20"},
+      {"object",
+       R"({"threadThik":0.25,"widthofCrosses":2,"HEIGHTOFCROSSES":4,"stitchLikeCross":true,"x":"y"})", ""},
+      {"text after the object", R"({"threadThik":0.3} // note)",
+       ": not a JSON settings object: invalid JSON at byte 20"},
       {"second object", R"({"threadThik":0.3}{})", ": not a JSON settings object: invalid JSON at byte 19"},
       {"empty file", "", ": not a JSON settings object: invalid JSON at byte 1"},
       {"array", "[1,2]", ": not a JSON settings object"},
       {"number as text", R"({"threadThik":"0.3"})", ": \"threadThik\" must be a number"},
-      {"switch as number", R"({"widthofCrosses":3,"stitchLikeCross":1})", ": \"stitchLikeCross\" must be true or false"},
+      {"switch as number", R"({"widthofCrosses":3,"stitchLikeCross":1})",
+       ": \"stitchLikeCross\" must be true or false"},
       {"size as null", R"({"HeightOfCrosses":null})", ": \"HeightOfCrosses\" must be a number"},
   };
   for (const Case& c : cases) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <limits>
 #include <ostream>
 #include <vector>
 
-#include "stitches/BuildEmbPattern.h"
 #include "common/Error.h"
+#include "stitches/BuildEmbPattern.h"
 
 namespace moraveen {
 namespace {
@@ -291,26 +290,25 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionSettingsCheck,
-    testing::Values(SettingsCase{"zero_thread", 3, 3, 0,
-                                 "Machine thread thickness 0 mm is too small: it must be at least 0.1 mm"},
-                    SettingsCase{"thread_below_a_tenth", 3, 3, 0.05f,
-                                 "Machine thread thickness 0.05 mm is too small: it must be at least 0.1 mm"},
-                    SettingsCase{"thread_too_thick", 3, 3, 150,
-                                 "Machine thread thickness 150 mm is too large: it must be at most 100 mm"},
-                    SettingsCase{"thread_not_a_number", 3, 3, kNaN,
-                                 "Machine thread thickness is not a number"},
-                    SettingsCase{"zero_width", 0, 3, 0.3f,
-                                 "Cross width 0 mm is too small: it must be more than 0 mm"},
-                    SettingsCase{"negative_width", -1, 3, 0.3f,
-                                 "Cross width -1 mm is out of range: it must be from 0 to 100 mm"},
-                    SettingsCase{"width_too_large", 100.5f, 3, 0.3f,
-                                 "Cross width 100.5 mm is out of range: it must be from 0 to 100 mm"},
-                    SettingsCase{"infinite_height", 3, kInfinity, 0.3f,
-                                 "Cross height inf mm is out of range: it must be from 0 to 100 mm"},
-                    SettingsCase{"height_not_a_number", 3, kNaN, 0.3f, "Cross height is not a number"},
-                    SettingsCase{"rectangle_without_passes", 3, 0.2f, 0.3f,
-                                 "Cross height 0.2 mm is less than the machine thread thickness 0.3 mm: "
-                                 "a rectangle fill would have no passes"}),
+    testing::Values(
+        SettingsCase{"zero_thread", 3, 3, 0,
+                     "Machine thread thickness 0 mm is too small: it must be at least 0.1 mm"},
+        SettingsCase{"thread_below_a_tenth", 3, 3, 0.05f,
+                     "Machine thread thickness 0.05 mm is too small: it must be at least 0.1 mm"},
+        SettingsCase{"thread_too_thick", 3, 3, 150,
+                     "Machine thread thickness 150 mm is too large: it must be at most 100 mm"},
+        SettingsCase{"thread_not_a_number", 3, 3, kNaN, "Machine thread thickness is not a number"},
+        SettingsCase{"zero_width", 0, 3, 0.3f, "Cross width 0 mm is too small: it must be more than 0 mm"},
+        SettingsCase{"negative_width", -1, 3, 0.3f,
+                     "Cross width -1 mm is out of range: it must be from 0 to 100 mm"},
+        SettingsCase{"width_too_large", 100.5f, 3, 0.3f,
+                     "Cross width 100.5 mm is out of range: it must be from 0 to 100 mm"},
+        SettingsCase{"infinite_height", 3, kInfinity, 0.3f,
+                     "Cross height inf mm is out of range: it must be from 0 to 100 mm"},
+        SettingsCase{"height_not_a_number", 3, kNaN, 0.3f, "Cross height is not a number"},
+        SettingsCase{"rectangle_without_passes", 3, 0.2f, 0.3f,
+                     "Cross height 0.2 mm is less than the machine thread thickness 0.3 mm: "
+                     "a rectangle fill would have no passes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 4096 x 4096 grid of one colour (what a tiny file claiming that size reads as) would need
@@ -325,7 +323,8 @@ TEST(BuildEmbPattern, RefusesADesignNeedingMoreStitchesThanAnyHoopHolds) {
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
-              "The design is too large to convert: it needs 352321538 stitch points, at most 20000000 are supported");
+              "The design is too large to convert: it needs 352321538 stitch points, at most 20000000 are "
+              "supported");
   }
   EXPECT_EQ(pattern.size(), 0);
 }
@@ -353,7 +352,8 @@ TEST_P(ConversionPatternName, TitleElseFileNameWithoutFolderAndExtension) {
   EXPECT_EQ(built.pattern->name, GetParam().expected);
   EXPECT_EQ(built.pattern->comments, "a rose for Mum");
   EXPECT_TRUE(built.pattern->author.empty());
-  EXPECT_EQ(built.pattern->filename, GetParam().fileName) << "the target, for formats that label a file by it";
+  EXPECT_EQ(built.pattern->filename, GetParam().fileName)
+      << "the target, for formats that label a file by it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConversionPatternName,

@@ -110,8 +110,7 @@ namespace {
 // design itself.
 TEST_F(WindowFixture, ConvertNeverWritesOverTheOpenDesign) {
   ShowWindow();
-  const fs::path design =
-      WriteDesign("odd.pes", Unstitched().Cell(0, 0, 0));
+  const fs::path design = WriteDesign("odd.pes", Unstitched().Cell(0, 0, 0));
   const std::string before = ReadFile(design);
   OpenDesign(design.string());
   ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();

@@ -132,7 +132,7 @@ TEST_F(DesignPageTest, ConvertProposesTheDesignPathAndWritesTheChosenFile) {
             (std::vector<std::string>{
                 "Brother File PES (130x180 mm) (*.pes)", "Brother File PEC(100x100 mm) (*.pec)",
                 "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Singer File XXX (250x450 mm) (*.xxx)",
-                                      "Tajima File DST (200x300 mm) (*.dst)"}));
+                "Tajima File DST (200x300 mm) (*.dst)"}));
   EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
   EXPECT_EQ(ReadFile(target).substr(0, 8), "#PES0001");
 }
@@ -157,7 +157,8 @@ TEST_F(DesignPageTest, ConvertToAnExtensionWithoutWriterSaysSoAndWritesNothing) 
   EXPECT_FALSE(std::filesystem::exists(target));
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_NE(dialogs->messages[0].find("Nothing was written"), std::string::npos);
-  EXPECT_NE(dialogs->messages[0].find(".pes, .pec, .pcs, .xxx or .dst"), std::string::npos) << dialogs->messages[0];
+  EXPECT_NE(dialogs->messages[0].find(".pes, .pec, .pcs, .xxx or .dst"), std::string::npos)
+      << dialogs->messages[0];
 }
 
 TEST_F(DesignPageTest, ConvertErrorIsShownAndTheNextConvertWorks) {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "support/DesignFileBuilder.h"
 #include "window/DialogSeam.h"
 #include "window/MainForm.h"
-#include "support/DesignFileBuilder.h"
 
 namespace moraveen::test {
 
