@@ -5,12 +5,12 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/PictureOutput.h"
 #include "cli/Report.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "design/DesignReader.h"
 #include "design/xkvFile.h"
-#include "pictures/PngBytes.h"
 #include "pictures/Preview.h"
 
 namespace moraveen::cli {
@@ -52,15 +52,7 @@ int RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& e
     ReportFailure(err, options.design, e.what());
     return 1;
   }
-  try {
-    SaveFileAtomically(PathFromUtf8(options.output), EncodePng(picture));
-  } catch (const std::exception& e) {
-    ReportFailure(err, options.output, e.what());
-    return 1;
-  }
-  out << options.design << " -> " << options.output << ": " << picture.width() << " x " << picture.height()
-      << " pixels\n";
-  return 0;
+  return SavePicture(picture, options.design, options.output, out, err);
 }
 
 }  // namespace moraveen::cli

@@ -2,11 +2,11 @@
 #include <ostream>
 
 #include "cli/Commands.h"
+#include "cli/PictureOutput.h"
 #include "cli/Report.h"
 #include "common/FileBytes.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
-#include "pictures/PngBytes.h"
 #include "pictures/StitchOut.h"
 
 namespace moraveen::cli {
@@ -32,15 +32,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     ReportFailure(err, options.design, e.what());
     return 1;
   }
-  try {
-    SaveFileAtomically(PathFromUtf8(options.output), EncodePng(picture));
-  } catch (const std::exception& e) {
-    ReportFailure(err, options.output, e.what());
-    return 1;
-  }
-  out << options.design << " -> " << options.output << ": " << picture.width() << " x " << picture.height()
-      << " pixels\n";
-  return 0;
+  return SavePicture(picture, options.design, options.output, out, err);
 }
 
 }  // namespace moraveen::cli
