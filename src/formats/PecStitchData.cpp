@@ -1,6 +1,8 @@
 #include "formats/PecStitchData.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "formats/ByteReader.h"
 
@@ -55,10 +57,8 @@ bool ClosesJump(const ByteReader& in) {
 
 }  // namespace
 
-std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start) {
+void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each) {
   ByteReader in(bytes, "PEC", start);
-  std::vector<StitchRecord> records;
-  records.reserve(in.left() / 2);
   std::int64_t x = 0;
   std::int64_t y = 0;
   bool jumpOpen = false;
@@ -68,14 +68,14 @@ std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> byte
     const std::uint8_t first = in.peek(Record);
     if (first == EndByte) {
       in.u8(Record);
-      records.push_back({x, y, StitchCommand::End});
+      each({x, y, StitchCommand::End});
       break;
     }
     if (first == ColorChangeByte) {
       in.u8(Record);
       if (in.u8("colour change") != 0xB0) in.fail("colour change", "FE is not followed by B0", at);
       in.u8("colour change");  // 2 and 1 by turns
-      records.push_back({x, y, StitchCommand::ColorChange});
+      each({x, y, StitchCommand::ColorChange});
       jumpOpen = false;
       continue;
     }
@@ -87,32 +87,41 @@ std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> byte
     x += move.dx;
     y += move.dy;
     jumpOpen = jumpOpen || move.jump;
-    records.push_back({x, y, move.jump ? StitchCommand::Jump : StitchCommand::Stitch});
+    each({x, y, move.jump ? StitchCommand::Jump : StitchCommand::Stitch});
   }
   if (!in.atEnd())
     in.fail("stitch data", "the end byte FF comes before the end of the block", in.offset() - 1);
+}
+
+std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start) {
+  std::vector<StitchRecord> records;
+  records.reserve((bytes.size() - std::min(start, bytes.size())) / 2);
+  DecodePecStitchData(bytes, start, [&records](const StitchRecord& record) { records.push_back(record); });
   return records;
 }
 
-PecSectionData DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t sectionStart,
-                                bool iconsEndTheFile) {
+namespace {
+
+// The PEC section that starts (with its "LA:" label) at `sectionStart`.
+std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t sectionStart,
+                                           bool iconsEndTheFile, const StitchSink& each) {
   ByteReader in(bytes, "PEC", sectionStart);
   const auto label = in.take(3, "label");
   if (std::string_view(reinterpret_cast<const char*>(label.data()), 3) != "LA:")
     in.fail("label", "does not start with LA:", sectionStart);
-  PecSectionData section;
+  std::vector<std::int32_t> colorIndices;
   // Without threads the header holds 64 at offset 40 where a list of threads holds a space.
   in.seek(sectionStart + 40, "header");
   if (in.peek("header") != 0x64) {
     in.seek(sectionStart + 48, "header");
     const std::uint32_t count = in.u8("thread count") + 1;
-    section.colorIndices.reserve(count);
+    colorIndices.reserve(count);
     for (std::uint32_t k = 0; k < count; ++k) {
       const std::size_t at = in.offset();
       const std::uint32_t index = in.u8("thread index");
       if (index >= PecThreads)
         in.fail("thread index", std::to_string(index) + " is not one of the 65 PEC threads", at);
-      section.colorIndices.push_back(static_cast<std::int32_t>(index));
+      colorIndices.push_back(static_cast<std::int32_t>(index));
     }
   }
   const std::size_t block = sectionStart + HeaderSize;
@@ -126,12 +135,11 @@ PecSectionData DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t
                 " and the " + std::to_string(in.size() - block) + " bytes left",
             lengthAt);
   }
-  section.records = DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize);
+  DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize, each);
   // The whole design's icon, then one per run of a colour: threads of one colour share a PEC
   // index, so the index list shows at least that many runs.
   std::size_t runs = 1;
-  for (std::size_t k = 1; k < section.colorIndices.size(); ++k)
-    runs += section.colorIndices[k] != section.colorIndices[k - 1];
+  for (std::size_t k = 1; k < colorIndices.size(); ++k) runs += colorIndices[k] != colorIndices[k - 1];
   const std::size_t icons = in.size() - block - length;
   if (icons < (1 + runs) * IconSize || (iconsEndTheFile && icons % IconSize != 0)) {
     in.fail(
@@ -139,14 +147,16 @@ PecSectionData DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t
         std::to_string(icons) + " bytes are not " + std::to_string(1 + runs) + " or more icons of 228 bytes",
         block + length);
   }
-  return section;
+  return colorIndices;
 }
 
-PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {
+}  // namespace
+
+std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each) {
   ByteReader in(bytes, "PEC");
   const auto signature = in.take(8, "signature");
   const std::string_view text(reinterpret_cast<const char*>(signature.data()), signature.size());
-  if (text == "#PEC0001") return DecodePecSection(bytes, in.offset(), true);
+  if (text == "#PEC0001") return DecodePecSection(bytes, in.offset(), true, each);
   if (!text.starts_with("#PES")) in.fail("signature", "is neither #PEC0001 nor a PES signature", 0);
   const std::size_t at = in.offset();
   const std::uint32_t start = in.u32LE("PEC section offset");
@@ -154,7 +164,14 @@ PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {
     in.fail("PEC section offset",
             std::to_string(start) + " lies outside the file of " + std::to_string(in.size()) + " bytes", at);
   }
-  return DecodePecSection(bytes, start, text != "#PES0060");
+  return DecodePecSection(bytes, start, text != "#PES0060", each);
+}
+
+PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {
+  PecSectionData section;
+  section.colorIndices =
+      DecodePecFile(bytes, [&section](const StitchRecord& record) { section.records.push_back(record); });
+  return section;
 }
 
 }  // namespace moraveen

@@ -16,6 +16,7 @@ namespace moraveen {
 // Positions are in tenths of a millimetre from the point the data starts at, y downwards. A
 // 00 00 that only closes a jump (written before the first stitch that moves both ways after it,
 // or before a colour change) gives no record; the end byte gives an End record.
+void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each);
 std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start);
 
 struct PecSectionData {
@@ -23,13 +24,11 @@ struct PecSectionData {
   std::vector<StitchRecord> records;
 };
 
-// The PEC section that starts (with its "LA:" label) at `sectionStart`. At least two thumbnails
-// follow the stitch data; with `iconsEndTheFile` they fill the rest of the bytes.
-PecSectionData DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t sectionStart,
-                                bool iconsEndTheFile);
-
 // The PEC section of a whole ".pec" file ("#PEC0001") or ".pes" file ("#PES", the section's offset
-// at byte 8; only version 6 has bytes after the section).
+// at byte 8; only version 6 has bytes after the section): the records go to `each`, the PEC
+// thread index of every thread is returned. At least two thumbnails follow the stitch data; in a
+// PEC file and a PES file of version 1 they fill the rest of the bytes.
+std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each);
 PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes);
 
 }  // namespace moraveen

@@ -4,6 +4,7 @@
 // needle position the record reaches.
 
 #include <cstdint>
+#include <functional>
 
 namespace moraveen {
 
@@ -16,5 +17,8 @@ struct StitchRecord {
   StitchCommand command = StitchCommand::Stitch;
   friend bool operator==(const StitchRecord&, const StitchRecord&) = default;
 };
+
+// Takes the records of a file one by one, so that millions of them need not be stored.
+using StitchSink = std::function<void(const StitchRecord&)>;
 
 }  // namespace moraveen

@@ -1,6 +1,7 @@
 #include "report/SewingReport.h"
 
 #include <cmath>
+#include <functional>
 
 #include "common/Error.h"
 #include "formats/EmbWriter.h"
@@ -14,47 +15,56 @@ namespace {
 
 constexpr double UnitsPerMm = 10;  // the pattern's tenths of a millimetre
 
-// Counts, stops and thread lengths from the records as the file holds them. The first record's
-// move brings the needle to where the design starts, so it adds no thread.
-void CountRecords(const WrittenStitches& written, SewingReport& report) {
-  report.stops.emplace_back();
-  bool inJump = false;
-  bool first = true;
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  for (const StitchRecord& record : written.records) {
-    SewingStop& stop = report.stops.back();
+// Counts, stops and thread lengths from the records as the file holds them, one at a time. The
+// first record's move brings the needle to where the design starts, so it adds no thread.
+class RecordCounter {
+ public:
+  explicit RecordCounter(SewingReport& report) : report_(report) { report_.stops.emplace_back(); }
+
+  void operator()(const StitchRecord& record) {
+    SewingStop& stop = report_.stops.back();
     switch (record.command) {
       case StitchCommand::Stitch:
-        ++report.stitches;
+        ++report_.stitches;
         ++stop.stitches;
-        if (!first) {
-          const auto dx = static_cast<double>(record.x - x);
-          const auto dy = static_cast<double>(record.y - y);
+        if (!first_) {
+          const auto dx = static_cast<double>(record.x - x_);
+          const auto dy = static_cast<double>(record.y - y_);
           // sqrt, not hypot: millions of stitches, none near overflow.
           stop.lengthM += std::sqrt(dx * dx + dy * dy);
         }
         break;
       case StitchCommand::Jump:
-        if (!inJump) ++report.jumps;
+        if (!inJump_) ++report_.jumps;
         break;
       case StitchCommand::ColorChange:
-        ++report.colorChanges;
-        report.stops.emplace_back();
+        ++report_.colorChanges;
+        report_.stops.emplace_back();
         break;
       case StitchCommand::End:
         break;
     }
-    inJump = record.command == StitchCommand::Jump;
-    first = false;
-    x = record.x;
-    y = record.y;
+    inJump_ = record.command == StitchCommand::Jump;
+    first_ = false;
+    x_ = record.x;
+    y_ = record.y;
   }
-  // A file with nothing to sew has no colour stop.
-  if (report.stitches == 0 && report.colorChanges == 0) report.stops.clear();
-  const double metresPerUnit = 1.0 / (written.unitsPerMm * 1000);
-  for (SewingStop& stop : report.stops) stop.lengthM *= metresPerUnit;
-}
+
+  // The lengths so far are in the file's units.
+  void Finish(double unitsPerMm) {
+    // A file with nothing to sew has no colour stop.
+    if (report_.stitches == 0 && report_.colorChanges == 0) report_.stops.clear();
+    const double metresPerUnit = 1.0 / (unitsPerMm * 1000);
+    for (SewingStop& stop : report_.stops) stop.lengthM *= metresPerUnit;
+  }
+
+ private:
+  SewingReport& report_;
+  bool inJump_ = false;
+  bool first_ = true;
+  std::int64_t x_ = 0;
+  std::int64_t y_ = 0;
+};
 
 void NameStops(const WrittenStitches& written, const EmbPattern& pattern, SewingReport& report) {
   for (std::size_t k = 0; k < report.stops.size(); ++k) {
@@ -73,8 +83,11 @@ void NameStops(const WrittenStitches& written, const EmbPattern& pattern, Sewing
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
                               const TTargetSettings& settings, const std::string& extension,
                               SewingSpeed speed) {
-  const StitchReader reader = StitchReaderFor(extension);
-  const std::shared_ptr<Writer> writer = reader != nullptr ? CreateWriterForFile(extension) : nullptr;
+  // A PES file carries the PEC section byte for byte, and its counts are read from there: writing
+  // the PEC file alone gives the same records and threads for much less work.
+  const std::string written = extension == ".pes" ? ".pec" : extension;
+  const StitchReader reader = StitchReaderFor(written);
+  const std::shared_ptr<Writer> writer = reader != nullptr ? CreateWriterForFile(written) : nullptr;
   if (writer == nullptr) {
     std::string known;
     for (const std::string& each : ReportExtensions()) known += (known.empty() ? "" : ", ") + each;
@@ -87,12 +100,13 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);
 
-  const WrittenStitches written = reader(bytes);
   SewingReport report;
   report.extension = extension;
   report.speed = speed;
-  CountRecords(written, report);
-  NameStops(written, pattern, report);
+  RecordCounter counter(report);
+  const WrittenStitches stitches = reader(bytes, std::ref(counter));
+  counter.Finish(stitches.unitsPerMm);
+  NameStops(stitches, pattern, report);
   if (pattern.size() > 0) {
     report.widthMm = pattern.stitches.getWidth() / UnitsPerMm;
     report.heightMm = pattern.stitches.getHeight() / UnitsPerMm;

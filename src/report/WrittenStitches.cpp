@@ -1,5 +1,6 @@
 #include "report/WrittenStitches.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "formats/DstReader.h"
@@ -18,12 +19,11 @@ namespace {
 constexpr double PcsUnitsPerMm = 6;
 
 // PES and PEC name the PEC thread each colour was matched to.
-WrittenStitches ReadPec(std::span<const std::uint8_t> bytes) {
-  PecSectionData section = DecodePecFile(bytes);
+WrittenStitches ReadPec(std::span<const std::uint8_t> bytes, const StitchSink& each) {
+  const std::vector<std::int32_t> colorIndices = DecodePecFile(bytes, each);
   const auto threadSet = EmbThreadPec::getThreadSet();
   WrittenStitches written;
-  written.records = std::move(section.records);
-  for (std::int32_t index : section.colorIndices) {
+  for (std::int32_t index : colorIndices) {
     const EmbThread& thread = *threadSet[static_cast<std::size_t>(index)];
     written.threads.push_back({thread.GetDescription(), thread.catalogNumber});
   }
@@ -31,10 +31,10 @@ WrittenStitches ReadPec(std::span<const std::uint8_t> bytes) {
 }
 
 // A stop takes the slot its colour change announces; the first stop takes the first slot.
-WrittenStitches ReadPcs(std::span<const std::uint8_t> bytes) {
-  PcsFileData file = DecodePcsFile(bytes);
+WrittenStitches ReadPcs(std::span<const std::uint8_t> bytes, const StitchSink& each) {
+  const PcsFileData file = DecodePcsFile(bytes);
+  std::ranges::for_each(file.records, each);
   WrittenStitches written;
-  written.records = std::move(file.records);
   written.unitsPerMm = PcsUnitsPerMm;
   const auto slot = [&file](std::int32_t number) -> StoredThread {
     if (number < 0 || static_cast<std::size_t>(number) >= file.slotColors.size()) return {};
@@ -45,19 +45,18 @@ WrittenStitches ReadPcs(std::span<const std::uint8_t> bytes) {
   return written;
 }
 
-WrittenStitches ReadXxx(std::span<const std::uint8_t> bytes) {
-  XxxFileData file = DecodeXxxFile(bytes);
+WrittenStitches ReadXxx(std::span<const std::uint8_t> bytes, const StitchSink& each) {
+  const XxxFileData file = DecodeXxxFile(bytes);
+  std::ranges::for_each(file.records, each);
   WrittenStitches written;
-  written.records = std::move(file.records);
   for (std::uint32_t color : file.threadColors)
     written.threads.push_back({EmbThread::GetHexColor(color), {}});
   return written;
 }
 
 // DST stores no threads: the stops follow the design's colour order.
-WrittenStitches ReadDst(std::span<const std::uint8_t> bytes) {
+WrittenStitches ReadDst(std::span<const std::uint8_t> bytes, const StitchSink& each) {
   const std::unique_ptr<EmbPattern> pattern = ReadDstData(bytes, "DST");
-  WrittenStitches written;
   for (std::int32_t i = 0; i < pattern->size(); ++i) {
     StitchRecord record{static_cast<std::int64_t>(pattern->stitches.getX(i)),
                         static_cast<std::int64_t>(pattern->stitches.getY(i)), StitchCommand::Stitch};
@@ -74,9 +73,9 @@ WrittenStitches ReadDst(std::span<const std::uint8_t> bytes) {
       default:
         break;
     }
-    written.records.push_back(record);
+    each(record);
   }
-  return written;
+  return {};
 }
 
 const std::vector<std::pair<std::string, StitchReader>>& Readers() {

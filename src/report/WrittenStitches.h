@@ -16,15 +16,15 @@ struct StoredThread {
   std::string catalog;
 };
 
+// What a file stores besides its records, which a reader hands to a sink one by one.
 struct WrittenStitches {
-  std::vector<StitchRecord> records;
   double unitsPerMm = 10;
   // The thread the file stores for each colour stop, in sewing order; a stop the file stores
   // none for has an empty entry or none.
   std::vector<StoredThread> threads;
 };
 
-using StitchReader = WrittenStitches (*)(std::span<const std::uint8_t> bytes);
+using StitchReader = WrittenStitches (*)(std::span<const std::uint8_t> bytes, const StitchSink& each);
 
 // The reader of files with this extension; null when there is none.
 StitchReader StitchReaderFor(const std::string& extension);
