@@ -127,7 +127,7 @@ TEST_F(SessionFixture, SecondOpenReplacesEverything) {
 struct FailedOpenCase {
   std::string name;
   std::function<std::string(SessionFixture&)> prepare;
-  std::vector<std::string> previewCalls;  // those of the failed open
+  std::vector<std::string> previewCalls = {};  // those of the failed open
   friend void PrintTo(const FailedOpenCase& c, std::ostream* os) { *os << c.name; }
 };
 

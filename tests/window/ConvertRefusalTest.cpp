@@ -46,7 +46,9 @@ TEST_P(StitchlessDesignTest, SaysSoInsteadOfWritingAnEmptyFile) {
   EXPECT_EQ(dialogs->saveRequests.size(), converts ? 1u : 0u);
   EXPECT_EQ(dialogs->messages, converts ? std::vector<std::string>{} : std::vector{GetParam().message});
   EXPECT_EQ(fs::exists(target), converts);
-  if (converts) EXPECT_EQ(ReadFile(target).substr(0, 8), "#PES0001");
+  if (converts) {
+    EXPECT_EQ(ReadFile(target).substr(0, 8), "#PES0001");
+  }
 }
 
 constexpr const char* NoFullStitch =
