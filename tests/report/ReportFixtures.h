@@ -6,13 +6,11 @@
 #include "design/UTypes.h"
 #include "design/xkvFile.h"
 #include "settings/uTargetCore.h"
+#include "support/InMemoryDesign.h"
 
 namespace moraveen::test {
 
-struct ReportCell {
-  std::int32_t x, y;
-  std::int16_t number;  // colour number in the design
-};
+using ReportCell = DesignCell;
 
 // A design whose colour number k has the colour colors[k]; the colour list follows the same order.
 struct ReportDesign {
@@ -20,18 +18,8 @@ struct ReportDesign {
   std::vector<TColorSymbols> colorList;
 
   ReportDesign(std::int32_t width, std::int32_t height, const std::vector<TAlphaColor>& colors,
-               const std::vector<ReportCell>& cells) {
-    design.width = width;
-    design.height = height;
-    design.Pixels = CellGrid(width, height);
-    for (TAlphaColor color : colors) {
-      TColorInfo info;
-      info.matchColor = color;
-      design.Colors.push_back(info);
-      colorList.push_back({color, u'x', nullptr});
-    }
-    for (const ReportCell& c : cells) design.Pixels.set(c.x, c.y, c.number);
-  }
+               const std::vector<ReportCell>& cells)
+      : design(InMemoryDesign(width, height, colors, cells)), colorList(ColorListOf(colors)) {}
 };
 
 // Crosses of 2 x 2 mm (20 units), stitched as crosses, no back stitches.

@@ -7,6 +7,7 @@
 
 #include "common/Error.h"
 #include "stitches/BuildEmbPattern.h"
+#include "support/InMemoryDesign.h"
 
 namespace moraveen {
 namespace {
@@ -15,10 +16,9 @@ constexpr TAlphaColor A = 0xFFAA0000;
 constexpr TAlphaColor B = 0xFF00BB00;
 constexpr TAlphaColor C = 0xFF0000CC;
 
-struct Cell {
-  std::int32_t x, y;
-  std::int16_t number;  // colour number in the design
-};
+using Cell = test::DesignCell;
+using test::ColorListOf;
+using test::InMemoryDesign;
 
 struct Entry {
   std::int32_t command;
@@ -28,29 +28,6 @@ struct Entry {
     return out << "{" << e.command << ", " << e.x << ", " << e.y << "}";
   }
 };
-
-// A design whose colour number k has the colour colors[k].
-xkvFile Design(std::int32_t width, std::int32_t height, const std::vector<TAlphaColor>& colors,
-               const std::vector<Cell>& cells, const std::vector<TBackStitch>& backStitches = {}) {
-  xkvFile design;
-  design.width = width;
-  design.height = height;
-  design.Pixels = CellGrid(width, height);
-  for (TAlphaColor color : colors) {
-    TColorInfo info;
-    info.matchColor = color;
-    design.Colors.push_back(info);
-  }
-  for (const Cell& c : cells) design.Pixels.set(c.x, c.y, c.number);
-  design.BackStitches = backStitches;
-  return design;
-}
-
-std::vector<TColorSymbols> ColorList(const std::vector<TAlphaColor>& colors) {
-  std::vector<TColorSymbols> list;
-  for (TAlphaColor color : colors) list.push_back({color, u'x', nullptr});
-  return list;
-}
 
 TTargetSettings Settings(float size, float thread, bool likeCross, bool backStitches = false) {
   TTargetSettings s;
@@ -76,7 +53,7 @@ struct Built {
 Built Convert(const xkvFile& design, const std::vector<TAlphaColor>& colorList,
               const TTargetSettings& settings, const std::string& fileName = "rose.pes") {
   Built built{std::make_shared<EmbPattern>(settings), {}, {}, {}};
-  BuildEmbPattern(*built.pattern, fileName, design, ColorList(colorList), settings);
+  BuildEmbPattern(*built.pattern, fileName, design, ColorListOf(colorList), settings);
   for (std::int32_t i = 0; i < built.pattern->size(); ++i) {
     const std::int32_t command = built.pattern->getData(i);
     built.entries.push_back({command, built.pattern->getX(i), built.pattern->getY(i)});
@@ -93,7 +70,7 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 TEST(BuildEmbPattern, WorkedExampleInCrossMode) {
-  const auto design = Design(4, 3, {A, B}, {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {3, 1, 1}});
+  const auto design = InMemoryDesign(4, 3, {A, B}, {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {3, 1, 1}});
   const Built built = Convert(design, {A, B}, Settings(2, 0.3f, true));
   const std::vector<Entry> expected{
       {STITCH, 0, 0},   {STITCH, 20, 20}, {STITCH, 0, 20},  {STITCH, 20, 0},        {STITCH, 20, 0},
@@ -106,7 +83,7 @@ TEST(BuildEmbPattern, WorkedExampleInCrossMode) {
 }
 
 TEST(BuildEmbPattern, RectangleExample) {
-  const auto design = Design(1, 1, {A}, {{0, 0, 0}});
+  const auto design = InMemoryDesign(1, 1, {A}, {{0, 0, 0}});
   const Built built = Convert(design, {A}, Settings(2, 0.5f, false));
   const std::vector<Entry> expected{{STITCH, 0, 0},   {STITCH, 0, 20}, {STITCH, 5, 20},
                                     {STITCH, 5, 0},   {STITCH, 10, 0}, {STITCH, 10, 20},
@@ -116,7 +93,7 @@ TEST(BuildEmbPattern, RectangleExample) {
 }
 
 TEST(BuildEmbPattern, DefaultRectanglesOverlapTheNextCellWithoutAJump) {
-  const auto design = Design(2, 1, {A}, {{0, 0, 0}, {1, 0, 0}});
+  const auto design = InMemoryDesign(2, 1, {A}, {{0, 0, 0}, {1, 0, 0}});
   const Built built = Convert(design, {A}, Settings(3, 0.3f, false));
   EXPECT_EQ(built.commands, Repeat("S", 40) + "E");
   EXPECT_EQ(built.entries[18], (Entry{STITCH, 36, 30}));
@@ -133,7 +110,7 @@ struct JumpCase {
 class ConversionJumps : public testing::TestWithParam<JumpCase> {};
 
 TEST_P(ConversionJumps, JumpOnlyWhenTheNextCellIsMoreThanOneCellFromTheNeedle) {
-  const auto design = Design(5, 3, {A}, GetParam().cells);
+  const auto design = InMemoryDesign(5, 3, {A}, GetParam().cells);
   const Built built = Convert(design, {A}, Settings(2, 0.3f, true));
   std::vector<Entry> jumps;
   for (const Entry& e : built.entries) {
@@ -159,7 +136,7 @@ TEST(BuildEmbPattern, CellsAreStitchedRowByRowLeftToRight) {
   for (std::int32_t y = 2; y >= 0; --y) {
     for (std::int32_t x = 3; x >= 0; --x) cells.push_back({x, y, 0});
   }
-  const auto design = Design(4, 3, {A}, cells);
+  const auto design = InMemoryDesign(4, 3, {A}, cells);
   const Built built = Convert(design, {A}, Settings(2, 0.3f, true));
   // The first stitch of every cell is its top-left corner; cells follow as (0,0), (1,0), ..., (3,2).
   std::size_t i = 0;
@@ -184,7 +161,7 @@ struct ColorOrderCase {
 class ConversionColorOrder : public testing::TestWithParam<ColorOrderCase> {};
 
 TEST_P(ConversionColorOrder, StartColourFirstAndOneChangeBetweenColours) {
-  const auto design = Design(4, 2, {A, B, C}, GetParam().cells);
+  const auto design = InMemoryDesign(4, 2, {A, B, C}, GetParam().cells);
   const Built built = Convert(design, GetParam().colorList, Settings(2, 0.3f, true));
   EXPECT_EQ(built.commands, GetParam().commands);
   EXPECT_EQ(built.threads, GetParam().threads);
@@ -212,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BuildEmbPattern, EmptyColourNeverShiftsTheThreadsOfTheBlocks) {
   // An empty first colour would otherwise put a colour change before the first stitch and give the
   // first block the empty colour's thread.
-  const auto design = Design(2, 2, {A, B}, {{0, 1, 1}});
+  const auto design = InMemoryDesign(2, 2, {A, B}, {{0, 1, 1}});
   const Built built = Convert(design, {A, B}, Settings(2, 0.3f, true));
   auto blocks = built.pattern->asStitchBlock()->GetEnumerator();
   ASSERT_TRUE(blocks->MoveNext());
@@ -220,14 +197,14 @@ TEST(BuildEmbPattern, EmptyColourNeverShiftsTheThreadsOfTheBlocks) {
 }
 
 TEST(BuildEmbPattern, BackStitchesAreLeftOutUnlessAskedFor) {
-  const auto design = Design(3, 3, {A}, {{0, 0, 0}}, {Back(2, 0, 2, 4, B)});
+  const auto design = InMemoryDesign(3, 3, {A}, {{0, 0, 0}}, {Back(2, 0, 2, 4, B)});
   const Built built = Convert(design, {A, B}, Settings(2, 0.3f, true, false));
   EXPECT_EQ(built.commands, "SSSSE");
   EXPECT_EQ(built.threads, (std::vector<TAlphaColor>{A}));
 }
 
 TEST(BuildEmbPattern, BackStitchesFollowTheCrossesAfterAColourChange) {
-  const auto design = Design(3, 3, {A}, {{0, 0, 0}}, {Back(2, 0, 2, 4, B), Back(6, 6, 4, 6, B)});
+  const auto design = InMemoryDesign(3, 3, {A}, {{0, 0, 0}}, {Back(2, 0, 2, 4, B), Back(6, 6, 4, 6, B)});
   const Built built = Convert(design, {A, B}, Settings(2, 0.3f, true, true));
   EXPECT_EQ(built.commands, "SSSSCSSJSSE");
   const std::vector<Entry> tail{{COLOR_CHANGE, 20, 0}, {STITCH, 20, 0},  {STITCH, 20, 40}, {JUMP, 60, 60},
@@ -237,7 +214,8 @@ TEST(BuildEmbPattern, BackStitchesFollowTheCrossesAfterAColourChange) {
 }
 
 TEST(BuildEmbPattern, BackStitchColoursInOrderOfFirstUseAndNoChangeBeforeTheFirstStitch) {
-  const auto design = Design(3, 3, {}, {}, {Back(0, 0, 2, 0, C), Back(0, 2, 2, 2, A), Back(2, 0, 4, 0, C)});
+  const auto design =
+      InMemoryDesign(3, 3, {}, {}, {Back(0, 0, 2, 0, C), Back(0, 2, 2, 2, A), Back(2, 0, 4, 0, C)});
   const Built built = Convert(design, {}, Settings(2, 0.3f, true, true));
   EXPECT_EQ(built.commands, "SSSSCJSSE");
   EXPECT_EQ(built.threads, (std::vector<TAlphaColor>{C, A}));
@@ -246,7 +224,7 @@ TEST(BuildEmbPattern, BackStitchColoursInOrderOfFirstUseAndNoChangeBeforeTheFirs
 }
 
 TEST(BuildEmbPattern, ColourOfCrossesAndBackStitchesGetsTwoThreads) {
-  const auto design = Design(2, 2, {A}, {{0, 0, 0}}, {Back(0, 0, 2, 2, A)});
+  const auto design = InMemoryDesign(2, 2, {A}, {{0, 0, 0}}, {Back(0, 0, 2, 2, A)});
   const Built built = Convert(design, {A}, Settings(2, 0.3f, true, true));
   ASSERT_EQ(built.pattern->ThreadList.size(), 2u);
   EXPECT_NE(built.pattern->ThreadList[0], built.pattern->ThreadList[1]);
@@ -254,7 +232,7 @@ TEST(BuildEmbPattern, ColourOfCrossesAndBackStitchesGetsTwoThreads) {
 }
 
 TEST(BuildEmbPattern, EmptyDesignEndsAtTheOrigin) {
-  const auto design = Design(2, 2, {A}, {});
+  const auto design = InMemoryDesign(2, 2, {A}, {});
   const Built built = Convert(design, {A}, Settings(3, 0.3f, false, true));
   EXPECT_EQ(built.entries, (std::vector<Entry>{{END, 0, 0}}));
   EXPECT_TRUE(built.threads.empty());
@@ -273,10 +251,10 @@ TEST_P(ConversionSettingsCheck, RefusesSettingsThatMakeNoSoundEmbroidery) {
   s.SetWidthOfCrosses(GetParam().width);
   s.SetHeightOfCrosses(GetParam().height);
   s.SetThreadThik(GetParam().thread);
-  const auto design = Design(1, 1, {A}, {{0, 0, 0}});
+  const auto design = InMemoryDesign(1, 1, {A}, {{0, 0, 0}});
   EmbPattern pattern(s);
   try {
-    BuildEmbPattern(pattern, "rose.pes", design, ColorList({A}), s);
+    BuildEmbPattern(pattern, "rose.pes", design, ColorListOf({A}), s);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), GetParam().message);
@@ -314,12 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A 4096 x 4096 grid of one colour (what a tiny file claiming that size reads as) would need
 // 16.8 million cells x 21 entries: refused before anything is reserved.
 TEST(BuildEmbPattern, RefusesADesignNeedingMoreStitchesThanAnyHoopHolds) {
-  xkvFile design = Design(4096, 4096, {A}, {});
+  xkvFile design = InMemoryDesign(4096, 4096, {A}, {});
   std::fill(design.Pixels.cells().begin(), design.Pixels.cells().end(), std::int16_t{0});
   const TTargetSettings settings = Settings(3, 0.3f, false);
   EmbPattern pattern(settings);
   try {
-    BuildEmbPattern(pattern, "huge.pes", design, ColorList({A}), settings);
+    BuildEmbPattern(pattern, "huge.pes", design, ColorListOf({A}), settings);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -330,7 +308,7 @@ TEST(BuildEmbPattern, RefusesADesignNeedingMoreStitchesThanAnyHoopHolds) {
 }
 
 TEST(BuildEmbPattern, LimitsOfTheSettingsAreAccepted) {
-  const auto design = Design(1, 1, {A}, {{0, 0, 0}});
+  const auto design = InMemoryDesign(1, 1, {A}, {{0, 0, 0}});
   EXPECT_NO_THROW(Convert(design, {A}, Settings(100, 0.1f, false)));
   EXPECT_NO_THROW(Convert(design, {A}, Settings(0.1f, 100, true)));
 }
@@ -345,7 +323,7 @@ struct NameCase {
 class ConversionPatternName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ConversionPatternName, TitleElseFileNameWithoutFolderAndExtension) {
-  auto design = Design(1, 1, {A}, {{0, 0, 0}});
+  auto design = InMemoryDesign(1, 1, {A}, {{0, 0, 0}});
   design.Title = GetParam().title;
   design.Description = "a rose for Mum";
   const Built built = Convert(design, {A}, Settings(2, 0.3f, true), GetParam().fileName);
