@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "design/DesignView.h"
+#include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
 #include "pictures/Preview.h"
+#include "settings/OptionsFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/SettingsCheck.h"
 #include "window/DialogSeam.h"
@@ -32,6 +34,7 @@ class QTextBrowser;
 namespace moraveen {
 
 class FitImage;
+class HoopChoice;
 class NavigationPane;
 class StitchView;
 class ToggleSwitch;
@@ -110,6 +113,12 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void btnConvertClick();
   void SaveThreadSheet();
   void ConvertDesign();
+  void SplitDesign();
+  // The file name the save dialog gives for the open design; none when it was cancelled.
+  std::optional<std::string> AskEmbroideryFileName();
+  // The stitched size and its fit in the chosen hoop, on the design page's info bar.
+  void ShowHoopFit();
+  void HoopOptionsChange(const std::function<void(HoopOptions&)>& change);
   // Why the open design cannot be converted as the settings stand; empty when it can.
   std::string ConvertRefusal();
   void UpdateCommands();
@@ -128,6 +137,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   std::shared_ptr<IDialogs> dialogs_;
   QtPreviewPictures pictures_;
   TSettingsStore store_;
+  TOptionsFile options_;
+  HoopOptions hoopOptions_;
   DesignSession session_;
   bool fillSettings = false;
   bool closeRequested_ = false;
@@ -150,11 +161,13 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QFrame* pnlControls = nullptr;
   QPushButton* btnOpen = nullptr;
   QPushButton* btnConvert = nullptr;
+  QPushButton* btnSplit = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* LabelColor = nullptr;
   QLabel* LabelColorCount = nullptr;
   QLabel* LabelWidth = nullptr;
   QLabel* LabelHeight = nullptr;
+  QLabel* LabelHoopFit = nullptr;
   QTableWidget* Grid1 = nullptr;
   QTableWidgetItem* Column1 = nullptr;
   QTableWidgetItem* StringColumn1 = nullptr;
@@ -175,6 +188,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QDoubleSpinBox* SbThThik = nullptr;
   ToggleSwitch* SwitchLikeCross = nullptr;
   ToggleSwitch* SwitchBackStitches = nullptr;
+  HoopChoice* hoopChoice_ = nullptr;
+  ToggleSwitch* SwitchRotate = nullptr;
+  ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
 
   QWidget* tabHelp = nullptr;
