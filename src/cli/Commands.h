@@ -12,6 +12,7 @@
 
 #include "design/TStitch.h"
 #include "settings/uTargetCore.h"
+#include "stitches/SewingOptions.h"
 
 namespace moraveen::cli {
 
@@ -42,6 +43,7 @@ struct ConvertOptions {
   std::optional<std::string> format;               // -f: pes, pec, pcs or xxx
   std::optional<std::filesystem::path> directory;  // -d with -f
   SettingOverrides settings;
+  SewingOptions sewing;  // only from the flags, so that a script gives the same files anywhere
   LibraryOptions library;
 };
 
@@ -78,6 +80,7 @@ struct ReportOptions {
   double stitchesPerMinute = 600;
   double secondsPerColorChange = 30;
   SettingOverrides settings;
+  SewingOptions sewing;
   LibraryOptions library;
 };
 

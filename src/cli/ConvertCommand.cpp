@@ -61,7 +61,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
       session.OpenDesignFile(design, "");
       ConversionSummary summary;
       const WriteOutcome outcome =
-          WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary);
+          WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary,
+                       options.sewing);
       if (outcome == WriteOutcome::NoWriterForExtension) {
         ReportFailure(err, output,
                       "no embroidery format for this extension; nothing was written (supported: " +
@@ -70,6 +71,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         continue;
       }
       written.emplace_back(design, output);
+      if (options.sewing.trimJumpsMm && !FormatHasTrims(output))
+        err << "moraveen-cli: " << output << ": the format has no trim; long jumps stay jumps\n";
       out << design << " -> " << output << ": " << summary.stitches << " stitches, " << summary.colors
           << " colours, " << Millimetres(summary.width) << " x " << Millimetres(summary.height) << " mm\n";
     } catch (const std::exception& e) {

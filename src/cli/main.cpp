@@ -56,6 +56,16 @@ void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
                      "Settings file to start from: one JSON object (default: the window's stored settings)");
 }
 
+void AddSewingOptions(CLI::App& command, moraveen::SewingOptions& sewing) {
+  command.add_flag("--optimize-order", sewing.optimizeOrder,
+                   "Sew each colour's connected cells as runs, in an order with few, short jumps");
+  command.add_flag("--lock-stitches", sewing.lockStitches,
+                   "Lock the thread with short stitches at the start and end of every run");
+  command.add_option("--trim-jumps", sewing.trimJumpsMm, "Trim before every jump longer than MM mm")
+      ->option_text("MM")
+      ->check(CLI::Range(0.0, 1000.0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +93,7 @@ int main(int argc, char** argv) {
       ->needs(format);
   output->excludes(format);
   AddSettingOptions(*convertCommand, convert.settings);
+  AddSewingOptions(*convertCommand, convert.sewing);
   AddLibraryOptions(*convertCommand, convert.library);
 
   ReportOptions report;
@@ -100,6 +111,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 3600.0));
   reportCommand->add_flag("--json", report.json, "Print one JSON object instead of text");
   AddSettingOptions(*reportCommand, report.settings);
+  AddSewingOptions(*reportCommand, report.sewing);
   AddLibraryOptions(*reportCommand, report.library);
 
 #ifdef MORAVEEN_PREVIEW
