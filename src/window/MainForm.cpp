@@ -32,6 +32,7 @@
 #include "window/FitImage.h"
 #include "window/HelpPage.h"
 #include "window/NavigationPane.h"
+#include "window/SewingGroup.h"
 #include "window/StitchView.h"
 #include "window/ToggleSwitch.h"
 
@@ -204,7 +205,12 @@ QWidget* TFMain::CreateDesignPage() {
 
   Image = new FitImage(page);
   Image->setObjectName(QStringLiteral("Image"));
-  stitchView_ = new StitchView([this] { return SewingOf(session_, store_.TargetSettings()); }, page);
+  stitchView_ = new StitchView(
+      [this] {
+        return SewingOf(session_, store_.TargetSettings(),
+                        sewingGroup_ ? sewingGroup_->Options() : SewingOptions{});
+      },
+      page);
   stitchView_->setObjectName(QStringLiteral("stitchView"));
   designViews_ = new QStackedWidget(page);
   designViews_->addWidget(Image);
@@ -354,6 +360,12 @@ QWidget* TFMain::CreateSettingsPage() {
   auto* body = new QVBoxLayout;
   body->setContentsMargins(16, 16, 16, 16);
   body->addWidget(lbSettings);
+  sewingGroup_ = new SewingGroup(
+      OptionsFileName(store_.AppDataFolder()), [this](const std::string& message) { ShowMessage(message); },
+      page);
+  sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
+  connect(sewingGroup_, &SewingGroup::changed, this, [this] { stitchView_->Invalidate(); });
+  body->addWidget(sewingGroup_);
   body->addStretch(1);
   layout->addLayout(body, 1);
   return page;
@@ -595,7 +607,7 @@ void TFMain::ConvertDesign() {
   WriteOutcome outcome;
   {
     BusyCursor busy;
-    outcome = WriteEmbFile(*fileName, *file, *colorList, *settings);
+    outcome = WriteEmbFile(*fileName, *file, *colorList, *settings, nullptr, sewingGroup_->Options());
   }
   if (outcome == WriteOutcome::NoWriterForExtension) {
     ShowMessage("Nothing was written to " + *fileName + ".\r\nMoraveen writes files ending in " +

@@ -33,6 +33,7 @@ namespace moraveen {
 
 class FitImage;
 class NavigationPane;
+class SewingGroup;
 class StitchView;
 class ToggleSwitch;
 
@@ -176,6 +177,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   ToggleSwitch* SwitchLikeCross = nullptr;
   ToggleSwitch* SwitchBackStitches = nullptr;
   std::vector<SettingSpin> settingSpins_;
+  SewingGroup* sewingGroup_ = nullptr;
 
   QWidget* tabHelp = nullptr;
   QTextBrowser* webHelp = nullptr;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
 #include "window/FitImage.h"
 
@@ -62,14 +63,16 @@ QString ReportPanelText(const SewingReport& report) {
 
 }  // namespace
 
-Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings) {
+Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings, const SewingOptions& options) {
   const xkvFile* file = session.CurrentDesignFile();
   const std::vector<TColorSymbols>* colorList = session.ColorSymbolList();
   if (!file || !colorList || !settings) return {};
   Sewing sewing;
-  sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings);
+  // The panel shows the PES file: the options as that format takes them.
+  const SewingOptions forPes = SewingOptionsFor(".pes", options);
+  sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings, forPes);
   sewing.fabric = FabricColor(*file);
-  sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes"));
+  sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes", {}, forPes));
   return sewing;
 }
 
