@@ -147,6 +147,8 @@ void TravelOrder::SewCell(const std::vector<TPoint>& route) {
 // first stitch goes there). False where no such stitch gets nearer.
 bool TravelOrder::Travel(const std::vector<TPoint>& route, TPoint start) {
   TPoint at = *FNeedle;
+  // Mostly the cell before is a neighbour that ends where this one starts, or next to it.
+  if (Distance2(at, start) <= FReach2) return true;
   FPattern.CellStitches(route[0].X, route[0].Y, FScratch);
   for (std::size_t i = 1; i < route.size(); ++i) {
     FCandidates.assign(FScratch.begin(), FScratch.end());
