@@ -62,6 +62,7 @@ struct SimulateOptions {
   double scale = 4;  // pixels per millimetre
   bool jumps = false;
   SettingOverrides settings;
+  SewingOptions sewing;
   LibraryOptions library;
 };
 
@@ -70,6 +71,7 @@ struct SheetOptions {
   std::string design;
   std::string output;
   SettingOverrides settings;
+  SewingOptions sewing;
   LibraryOptions library;
 };
 

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.1, 64.0));
   simulateCommand->add_flag("--jumps", simulate.jumps, "Draw the jumps as thin dashed lines");
   AddSettingOptions(*simulateCommand, simulate.settings);
+  AddSewingOptions(*simulateCommand, simulate.sewing);
   AddLibraryOptions(*simulateCommand, simulate.library);
 
   SheetOptions sheet;
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   sheetCommand->add_option("DESIGN", sheet.design, "Design file (*.xkv, *.xkvp)")->required();
   sheetCommand->add_option("-o,--output", sheet.output, "Sheet to write (PDF)")->required();
   AddSettingOptions(*sheetCommand, sheet.settings);
+  AddSewingOptions(*sheetCommand, sheet.sewing);
   AddLibraryOptions(*sheetCommand, sheet.library);
 #endif
 

@@ -625,7 +625,7 @@ void TFMain::SaveThreadSheet() {
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
   BusyCursor busy;
   WriteThreadSheet(*fileName, session_.OpenedFileName(), *session_.CurrentDesignFile(),
-                   *session_.ColorSymbolList(), *settings);
+                   *session_.ColorSymbolList(), *settings, sewingGroup_->Options());
 }
 
 void TFMain::ShowPage(QWidget* page) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
 #include "window/FitImage.h"
 
@@ -68,11 +67,9 @@ Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings, c
   const std::vector<TColorSymbols>* colorList = session.ColorSymbolList();
   if (!file || !colorList || !settings) return {};
   Sewing sewing;
-  // The panel shows the PES file: the options as that format takes them.
-  const SewingOptions forPes = SewingOptionsFor(".pes", options);
-  sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings, forPes);
+  sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings, options);
   sewing.fabric = FabricColor(*file);
-  sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes", {}, forPes));
+  sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes", {}, options));
   return sewing;
 }
 
