@@ -13,6 +13,7 @@
 #include "design/TStitch.h"
 #include "hoops/HoopConversion.h"
 #include "settings/uTargetCore.h"
+#include "stitches/SewingOptions.h"
 
 namespace moraveen::cli {
 
@@ -43,6 +44,7 @@ struct ConvertOptions {
   std::optional<std::string> format;               // -f: pes, pec, pcs or xxx
   std::optional<std::filesystem::path> directory;  // -d with -f
   SettingOverrides settings;
+  SewingOptions sewing;  // only from the flags, so that a script gives the same files anywhere
   LibraryOptions library;
   HoopOptions hoop;
   bool json = false;  // one JSON array on stdout instead of summary lines
@@ -63,6 +65,7 @@ struct SimulateOptions {
   double scale = 4;  // pixels per millimetre
   bool jumps = false;
   SettingOverrides settings;
+  SewingOptions sewing;
   LibraryOptions library;
 };
 
@@ -71,6 +74,7 @@ struct SheetOptions {
   std::string design;
   std::string output;
   SettingOverrides settings;
+  SewingOptions sewing;
   LibraryOptions library;
 };
 
@@ -81,6 +85,7 @@ struct ReportOptions {
   double stitchesPerMinute = 600;
   double secondsPerColorChange = 30;
   SettingOverrides settings;
+  SewingOptions sewing;
   LibraryOptions library;
 };
 

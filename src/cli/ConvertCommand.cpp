@@ -90,7 +90,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
       CheckOutput(output, options.designs, written);
       session.OpenDesignFile(design, "");
       const auto files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(),
-                                       *settings, options.hoop);
+                                       *settings, options.hoop, options.sewing);
       if (!files) {
         ReportFailure(err, output,
                       "no embroidery format for this extension; nothing was written (supported: " +
@@ -100,6 +100,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
       }
       for (const HoopedFile& file : *files) CheckOutput(file.fileName, options.designs, written);
       SaveHoopedFiles(*files);
+      if (options.sewing.trimJumpsMm && !FormatHasTrims(output))
+        err << "moraveen-cli: " << output << ": the format has no trim; long jumps stay jumps\n";
       for (const HoopedFile& file : *files) {
         written.emplace_back(design, file.fileName);
         if (!file.fit.fits) {

@@ -36,9 +36,9 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   SewingReport report;
   try {
     session.OpenDesignFile(options.design, "");
-    report =
-        MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
-                         "." + options.format, {options.stitchesPerMinute, options.secondsPerColorChange});
+    report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
+                              "." + options.format,
+                              {options.stitchesPerMinute, options.secondsPerColorChange}, options.sewing);
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
     return 1;

@@ -25,7 +25,7 @@ int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) 
     DesignSession session(options.library.Resolve(), view, nullptr, {});
     session.OpenDesignFile(options.design, "");
     WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(), *session.ColorSymbolList(),
-                     *settings);
+                     *settings, options.sewing);
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
     return 1;

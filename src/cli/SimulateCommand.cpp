@@ -21,7 +21,8 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     DesignSession session(options.library.Resolve(), view, nullptr, {});
     session.OpenDesignFile(options.design, "");
     const xkvFile& file = *session.CurrentDesignFile();
-    const auto pattern = SewnPattern(options.design, file, *session.ColorSymbolList(), *settings);
+    const auto pattern =
+        SewnPattern(options.design, file, *session.ColorSymbolList(), *settings, options.sewing);
     StitchOutOptions drawing;
     drawing.scale = options.scale;
     drawing.threadWidth = settings->ThreadThik();

@@ -84,6 +84,16 @@ void AddHoopOptions(CLI::App& command, ConvertOptions& convert) {
                    "Print one JSON array describing the written files instead of lines");
 }
 
+void AddSewingOptions(CLI::App& command, moraveen::SewingOptions& sewing) {
+  command.add_flag("--optimize-order", sewing.optimizeOrder,
+                   "Sew each colour's connected cells as runs, in an order with few, short jumps");
+  command.add_flag("--lock-stitches", sewing.lockStitches,
+                   "Lock the thread with short stitches at the start and end of every run");
+  command.add_option("--trim-jumps", sewing.trimJumpsMm, "Trim before every jump longer than MM mm")
+      ->option_text("MM")
+      ->check(CLI::Range(0.0, 1000.0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +121,7 @@ int main(int argc, char** argv) {
       ->needs(format);
   output->excludes(format);
   AddSettingOptions(*convertCommand, convert.settings);
+  AddSewingOptions(*convertCommand, convert.sewing);
   AddLibraryOptions(*convertCommand, convert.library);
   AddHoopOptions(*convertCommand, convert);
 
@@ -129,6 +140,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 3600.0));
   reportCommand->add_flag("--json", report.json, "Print one JSON object instead of text");
   AddSettingOptions(*reportCommand, report.settings);
+  AddSewingOptions(*reportCommand, report.sewing);
   AddLibraryOptions(*reportCommand, report.library);
 
 #ifdef MORAVEEN_PREVIEW
@@ -149,6 +161,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.1, 64.0));
   simulateCommand->add_flag("--jumps", simulate.jumps, "Draw the jumps as thin dashed lines");
   AddSettingOptions(*simulateCommand, simulate.settings);
+  AddSewingOptions(*simulateCommand, simulate.sewing);
   AddLibraryOptions(*simulateCommand, simulate.library);
 
   SheetOptions sheet;
@@ -157,6 +170,7 @@ int main(int argc, char** argv) {
   sheetCommand->add_option("DESIGN", sheet.design, "Design file (*.xkv, *.xkvp)")->required();
   sheetCommand->add_option("-o,--output", sheet.output, "Sheet to write (PDF)")->required();
   AddSettingOptions(*sheetCommand, sheet.settings);
+  AddSewingOptions(*sheetCommand, sheet.sewing);
   AddLibraryOptions(*sheetCommand, sheet.library);
 #endif
 

@@ -18,6 +18,7 @@ struct EmbFormat {
   std::string_view machines;   // the family of machines that sew it
   int hoopWidth = 0;           // the default hoop, in millimetres
   int hoopHeight = 0;
+  bool trims = false;  // the stitch data can cut the thread before a jump
   std::shared_ptr<Writer> (*create)() = nullptr;
 };
 

@@ -21,11 +21,12 @@ struct PecMove {
   std::int32_t dx = 0;
   std::int32_t dy = 0;
   bool jump = false;
+  bool trim = false;
 };
 
-// A 7-bit short form, or a 12-bit long form whose high nibble holds the flags (0x20 jump; 0x10,
-// which other programs use for a trim, moves without stitching too).
-std::int32_t ReadValue(ByteReader& in, bool& jump) {
+// A 7-bit short form, or a 12-bit long form whose high nibble holds the flags (0x20 jump; 0x10
+// trim, which moves without stitching too).
+std::int32_t ReadValue(ByteReader& in, bool& jump, bool& trim) {
   const std::uint8_t first = in.peek(Record);
   if ((first & 0x80) == 0) {
     in.u8(Record);
@@ -33,14 +34,15 @@ std::int32_t ReadValue(ByteReader& in, bool& jump) {
   }
   const std::uint32_t word = in.u16BE(Record);
   if ((word & 0x3000) != 0) jump = true;
+  if ((word & 0x1000) != 0) trim = true;
   const auto v = static_cast<std::int32_t>(word & 0x0FFF);
   return v >= 0x800 ? v - 0x1000 : v;
 }
 
 PecMove ReadMove(ByteReader& in) {
   PecMove move;
-  move.dx = ReadValue(in, move.jump);
-  move.dy = ReadValue(in, move.jump);
+  move.dx = ReadValue(in, move.jump, move.trim);
+  move.dy = ReadValue(in, move.jump, move.trim);
   return move;
 }
 
@@ -84,6 +86,7 @@ void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start,
       jumpOpen = false;
       continue;
     }
+    if (move.trim) each({x, y, StitchCommand::Trim});
     x += move.dx;
     y += move.dy;
     jumpOpen = jumpOpen || move.jump;

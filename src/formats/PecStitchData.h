@@ -15,7 +15,8 @@ namespace moraveen {
 // PEC stitch data from offset `start` to its end byte FF, which must be the last byte of `bytes`.
 // Positions are in tenths of a millimetre from the point the data starts at, y downwards. A
 // 00 00 that only closes a jump (written before the first stitch that moves both ways after it,
-// or before a colour change) gives no record; the end byte gives an End record.
+// or before a colour change) gives no record; the end byte gives an End record; a move with the
+// trim flag gives a Trim record where it starts.
 void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each);
 std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start);
 

@@ -154,9 +154,15 @@ void PecWriter::writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy
   }
 }
 
-void PecWriter::writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy) {
-  out.writeInt16BE(flagJump(encode_long_form(dx)));
-  out.writeInt16BE(flagJump(encode_long_form(dy)));
+void PecWriter::writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& trimPending) {
+  // The trim goes with the first piece of the jump, before the thread is dragged along.
+  const auto flags = [trimPending](std::int32_t d) {
+    const std::uint16_t jump = flagJump(encode_long_form(d));
+    return trimPending ? flagTrim(jump) : jump;
+  };
+  out.writeInt16BE(flags(dx));
+  out.writeInt16BE(flags(dy));
+  trimPending = false;
 }
 
 void PecWriter::encodeStitches() {
@@ -173,6 +179,7 @@ void PecWriter::encodeStitches() {
   WriteHelper buffer(stitchData);
   ByteBatch out(buffer);
   bool jumpPending = false;
+  bool trimPending = false;
   bool firstColor = true;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t cmd = data[i] & 0xFF;
@@ -183,7 +190,11 @@ void PecWriter::encodeStitches() {
                 [&](std::int32_t px, std::int32_t py) { writeStitchMove(out, px, py, jumpPending); });
     } else if (cmd == JUMP) {
       jumpPending = true;
-      SplitMove(dx, dy, maxJump, [&](std::int32_t px, std::int32_t py) { writeJumpMove(out, px, py); });
+      SplitMove(dx, dy, maxJump,
+                [&](std::int32_t px, std::int32_t py) { writeJumpMove(out, px, py, trimPending); });
+    } else if (cmd == TRIM) {
+      // Written as a flag of the jump that follows; a trim moves nothing.
+      trimPending = true;
     } else if (cmd == COLOR_CHANGE) {
       if (jumpPending) {
         out.writeInt16BE(0);
@@ -199,7 +210,7 @@ void PecWriter::encodeStitches() {
     } else if (cmd > COLOR_CHANGE) {
       break;
     }
-    // Codes 2 and 3 write nothing; their movement is absorbed.
+    // Code 3 writes nothing; its movement is absorbed, as is a trim's.
   }
   out.flush();
 }

@@ -39,6 +39,11 @@ class PecWriter : public EmbWriter {
   static std::uint16_t flagJump(std::uint16_t longForm) {
     return static_cast<std::uint16_t>(longForm | 0x2000);
   }
+  // Machines read one of the two flag bits as the trim and the other as the jump: a trimmed jump
+  // sets both.
+  static std::uint16_t flagTrim(std::uint16_t longForm) {
+    return static_cast<std::uint16_t>(longForm | 0x1000);
+  }
 
  protected:
   void Write() override;
@@ -51,7 +56,7 @@ class PecWriter : public EmbWriter {
   void encodeStitches();
 
   static void writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending);
-  static void writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy);
+  static void writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& trimPending);
 
   std::vector<std::uint8_t> stitchData;
 };

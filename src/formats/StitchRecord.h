@@ -8,7 +8,8 @@
 
 namespace moraveen {
 
-enum class StitchCommand : std::uint8_t { Stitch, Jump, ColorChange, End };
+// A Trim cuts the thread where the needle stands; the jump it shortens follows it.
+enum class StitchCommand : std::uint8_t { Stitch, Jump, ColorChange, End, Trim };
 
 struct StitchRecord {
   // Absolute position in the file's own unit and axes (each reader states them).

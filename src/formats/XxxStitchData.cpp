@@ -25,8 +25,8 @@ StitchCommand CommandOfEscape(ByteReader& in) {
   switch (in.u8("escape")) {
     case 0x01:
       return StitchCommand::Jump;
-    case 0x03:  // a move of the pattern's code 2: the needle travels without stitching
-      return StitchCommand::Jump;
+    case 0x03:  // the trim, written for the pattern's code 2
+      return StitchCommand::Trim;
     case 0x08:
       return StitchCommand::ColorChange;
     default:

@@ -22,6 +22,15 @@ TTargetSettings TurnedSettings(const TTargetSettings& settings) {
   return turned;
 }
 
+// What every file of one conversion shares.
+struct Conversion {
+  const std::vector<TColorSymbols>& colorList;
+  const TTargetSettings& settings;
+  const SewingOptions& sewing;
+  const HoopOptions& options;
+  Hoop hoop;
+};
+
 HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& hoop) {
   HoopedFile file;
   file.fileName = fileName;
@@ -30,23 +39,21 @@ HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& 
   return file;
 }
 
-HoopedFile EncodeDesign(const std::string& fileName, const xkvFile& design,
-                        const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
-                        const Hoop& hoop) {
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, fileName, design, colorList, settings);
-  return Encode(fileName, pattern, hoop);
+std::unique_ptr<EmbPattern> Build(const std::string& fileName, const xkvFile& design, const Conversion& c,
+                                  const TTargetSettings& settings) {
+  auto pattern = std::make_unique<EmbPattern>(settings);
+  BuildEmbPattern(*pattern, fileName, design, c.colorList, settings, SewingOptionsFor(fileName, c.sewing));
+  return pattern;
 }
 
 // The whole design, turned when it fits only that way and turning was asked for.
-HoopedFile EncodeWhole(const std::string& fileName, const xkvFile& design,
-                       const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
-                       const HoopOptions& options, const Hoop& hoop) {
-  HoopedFile file = EncodeDesign(fileName, design, colorList, settings, hoop);
-  if (!options.rotate || FitsAsItIs(file.WidthMm(), file.HeightMm(), hoop) || !file.fit.fits) return file;
-  HoopedFile turned = EncodeDesign(fileName, TurnDesign(design), colorList, TurnedSettings(settings), hoop);
+HoopedFile EncodeWhole(const std::string& fileName, const xkvFile& design, const Conversion& c) {
+  HoopedFile file = Encode(fileName, *Build(fileName, design, c, c.settings), c.hoop);
+  if (!c.options.rotate || FitsAsItIs(file.WidthMm(), file.HeightMm(), c.hoop) || !file.fit.fits) return file;
+  HoopedFile turned =
+      Encode(fileName, *Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings)), c.hoop);
   // A rectangle fill is not symmetric: keep the turn only when it really fits as it is.
-  if (!FitsAsItIs(turned.WidthMm(), turned.HeightMm(), hoop)) return file;
+  if (!FitsAsItIs(turned.WidthMm(), turned.HeightMm(), c.hoop)) return file;
   turned.fit.rotated = true;
   return turned;
 }
@@ -58,15 +65,12 @@ bool HasCells(const xkvFile& design) {
   return false;
 }
 
-std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& design,
-                                    const std::vector<TColorSymbols>& colorList,
-                                    const TTargetSettings& settings, const HoopOptions& options,
-                                    const Hoop& hoop) {
+std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& design, const Conversion& c) {
   const SplitPlan plan =
-      PlanSplit(design.Pixels.width(), design.Pixels.height(), settings, hoop, options.marks);
+      PlanSplit(design.Pixels.width(), design.Pixels.height(), c.settings, c.hoop, c.options.marks);
   const auto columns = static_cast<std::int32_t>(plan.columnStarts.size());
   const auto rows = static_cast<std::int32_t>(plan.rowStarts.size());
-  const auto backStitches = settings.WriteBackStitches()
+  const auto backStitches = c.settings.WriteBackStitches()
                                 ? DealBackStitches(design.BackStitches, plan.columnStarts, plan.rowStarts)
                                 : std::vector<std::vector<TBackStitch>>(plan.parts.size());
   struct Cropped {
@@ -80,20 +84,19 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
     if (HasCells(part) || !part.BackStitches.empty()) cropped.push_back({k, std::move(part)});
   }
   const auto count = static_cast<std::int32_t>(cropped.size());
-  const CellMetrics metrics = CellMetrics::From(settings);
+  const CellMetrics metrics = CellMetrics::From(c.settings);
   std::vector<HoopedFile> files;
   for (std::int32_t i = 0; i < count; ++i) {
     const auto k = static_cast<std::int32_t>(cropped[i].k);
     const CellRect& cells = plan.parts[cropped[i].k];
     const std::string partName = PartFileName(fileName, i + 1, count);
-    auto pattern = std::make_unique<EmbPattern>(settings);
-    BuildEmbPattern(*pattern, partName, cropped[i].design, colorList, settings);
-    if (options.marks) {
+    auto pattern = Build(partName, cropped[i].design, c, c.settings);
+    if (c.options.marks) {
       pattern = WithAlignmentMarks(
           std::move(pattern), MarkCentres(k % columns, k / columns, columns, rows, cells.width() * metrics.cw,
                                           cells.height() * metrics.ch));
     }
-    HoopedFile file = Encode(partName, *pattern, hoop);
+    HoopedFile file = Encode(partName, *pattern, c.hoop);
     file.part = PartOfSplit{i + 1, count, cells};
     files.push_back(std::move(file));
   }
@@ -105,18 +108,18 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
                                                      const TTargetSettings& settings,
-                                                     const HoopOptions& options) {
+                                                     const HoopOptions& options,
+                                                     const SewingOptions& sewing) {
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
-  const Hoop hoop = options.hoop.value_or(*defaultHoop);
-  if (!options.split)
-    return std::vector<HoopedFile>{EncodeWhole(fileName, design, colorList, settings, options, hoop)};
-  HoopedFile whole = EncodeWhole(PartFileName(fileName, 1, 1), design, colorList, settings, options, hoop);
+  const Conversion c{colorList, settings, sewing, options, options.hoop.value_or(*defaultHoop)};
+  if (!options.split) return std::vector<HoopedFile>{EncodeWhole(fileName, design, c)};
+  HoopedFile whole = EncodeWhole(PartFileName(fileName, 1, 1), design, c);
   if (whole.fit.fits) {
     whole.part = PartOfSplit{1, 1, {0, 0, design.Pixels.width(), design.Pixels.height()}};
     return std::vector<HoopedFile>{std::move(whole)};
   }
-  return EncodeParts(fileName, design, colorList, settings, options, hoop);
+  return EncodeParts(fileName, design, c);
 }
 
 std::string FitText(const HoopFit& fit) {
@@ -125,9 +128,9 @@ std::string FitText(const HoopFit& fit) {
 }
 
 StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                            const TTargetSettings& settings) {
+                            const TTargetSettings& settings, const SewingOptions& sewing) {
   EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, "", design, colorList, settings);
+  BuildEmbPattern(pattern, "", design, colorList, settings, sewing);
   if (pattern.size() == 0) return {};
   return {pattern.stitches.getWidth() / 10, pattern.stitches.getHeight() / 10};
 }

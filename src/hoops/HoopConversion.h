@@ -14,6 +14,7 @@
 #include "hoops/Hoop.h"
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
+#include "stitches/SewingOptions.h"
 
 namespace moraveen {
 
@@ -57,16 +58,17 @@ struct StitchedSize {
   double height = 0;
 };
 StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                            const TTargetSettings& settings);
+                            const TTargetSettings& settings, const SewingOptions& sewing = {});
 
-// The files that converting the design for `fileName` gives: the whole design, or with
+// The files that converting the design for `fileName` (with `sewing`) gives: the whole design, or with
 // `options.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the
 // whole design fits). Nothing is written. nullopt when no format takes the extension; Error when
 // the conversion fails.
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
                                                      const TTargetSettings& settings,
-                                                     const HoopOptions& options);
+                                                     const HoopOptions& options,
+                                                     const SewingOptions& sewing = {});
 
 // Saves each file in one step. The files are encoded before any is saved, so a failed conversion
 // writes nothing; a failed save (a full disk) leaves the files before it written.

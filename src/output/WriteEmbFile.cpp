@@ -26,12 +26,32 @@ ConversionSummary Summarize(const EmbPattern& pattern) {
 
 }  // namespace
 
-std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
+namespace {
+
+const EmbFormat* FormatOfFile(const std::string& fileName) {
   const std::string extension = ExtensionOf(fileName);
   for (const EmbFormat& format : EmbFormats()) {
-    if (extension == format.extension) return format.create();
+    if (extension == format.extension) return &format;
   }
   return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
+  const EmbFormat* format = FormatOfFile(fileName);
+  return format != nullptr ? format->create() : nullptr;
+}
+
+bool FormatHasTrims(const std::string& fileName) {
+  const EmbFormat* format = FormatOfFile(fileName);
+  return format != nullptr && format->trims;
+}
+
+SewingOptions SewingOptionsFor(const std::string& fileName, const SewingOptions& asked) {
+  SewingOptions options = asked;
+  if (!FormatHasTrims(fileName)) options.trimJumpsMm.reset();
+  return options;
 }
 
 const std::vector<std::string>& SupportedExtensions() {
@@ -56,10 +76,11 @@ std::string SupportedExtensionsText(const std::string& lastSeparator) {
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
                                                        const std::vector<TColorSymbols>& colorList,
                                                        const TTargetSettings& settings,
-                                                       ConversionSummary* summary) {
+                                                       ConversionSummary* summary,
+                                                       const SewingOptions& sewing) {
   if (!CreateWriterForFile(fileName)) return std::nullopt;
   EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, fileName, design, colorList, settings);
+  BuildEmbPattern(pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
   return EncodeEmbPattern(fileName, pattern, summary);
 }
 
@@ -76,8 +97,8 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbPattern(const std::string& fil
 
 WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
                           const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
-                          ConversionSummary* summary) {
-  const auto bytes = EncodeEmbFile(fileName, design, colorList, settings, summary);
+                          ConversionSummary* summary, const SewingOptions& sewing) {
+  const auto bytes = EncodeEmbFile(fileName, design, colorList, settings, summary, sewing);
   if (!bytes) return WriteOutcome::NoWriterForExtension;
   SaveFileAtomically(PathFromUtf8(fileName), *bytes);
   return WriteOutcome::Written;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/UTypes.h"
+#include "stitches/SewingOptions.h"
 
 namespace moraveen {
 
@@ -39,12 +40,19 @@ const std::vector<std::string>& SupportedExtensions();
 // The supported extensions as one text for messages: ".pes, .pec, .pcs" + lastSeparator + ".xxx".
 std::string SupportedExtensionsText(const std::string& lastSeparator = ", ");
 
+// Whether the format of `fileName` can cut the thread before a jump.
+bool FormatHasTrims(const std::string& fileName);
+
+// The sewing options a file of this name is written with: no trims where its format has none.
+SewingOptions SewingOptionsFor(const std::string& fileName, const SewingOptions& asked);
+
 // The complete file for `fileName`, encoded in memory; nullopt when no writer takes the extension.
 // `summary`, when given, receives what the file holds.
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
                                                        const std::vector<TColorSymbols>& colorList,
                                                        const TTargetSettings& settings,
-                                                       ConversionSummary* summary = nullptr);
+                                                       ConversionSummary* summary = nullptr,
+                                                       const SewingOptions& sewing = {});
 
 // The complete file for `fileName` holding `pattern` (normalised for the writer on the way);
 // nullopt when no writer takes the extension.
@@ -55,6 +63,6 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbPattern(const std::string& fil
 // nothing is built and no file is touched. Any failure leaves an existing file unchanged.
 WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
                           const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
-                          ConversionSummary* summary = nullptr);
+                          ConversionSummary* summary = nullptr, const SewingOptions& sewing = {});
 
 }  // namespace moraveen

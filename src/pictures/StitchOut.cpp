@@ -126,9 +126,9 @@ TAlphaColor FabricColor(const xkvFile& design) { return Fabric(design.bg); }
 
 std::unique_ptr<EmbPattern> SewnPattern(const std::string& fileName, const xkvFile& design,
                                         const std::vector<TColorSymbols>& colorList,
-                                        const TTargetSettings& settings) {
+                                        const TTargetSettings& settings, const SewingOptions& sewing) {
   auto pattern = std::make_unique<EmbPattern>(settings);
-  BuildEmbPattern(*pattern, fileName, design, colorList, settings);
+  BuildEmbPattern(*pattern, fileName, design, colorList, settings, sewing);
   return pattern;
 }
 

@@ -16,6 +16,7 @@
 #include "design/xkvFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
+#include "stitches/SewingOptions.h"
 
 namespace moraveen {
 
@@ -75,6 +76,6 @@ TAlphaColor FabricColor(const xkvFile& design);
 // writer's own adjustments. Throws Error when the settings make no sound embroidery.
 std::unique_ptr<EmbPattern> SewnPattern(const std::string& fileName, const xkvFile& design,
                                         const std::vector<TColorSymbols>& colorList,
-                                        const TTargetSettings& settings);
+                                        const TTargetSettings& settings, const SewingOptions& sewing = {});
 
 }  // namespace moraveen

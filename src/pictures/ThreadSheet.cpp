@@ -161,9 +161,10 @@ std::vector<std::uint8_t> ThreadSheetPdf(const std::string& title, const SewingR
 }
 
 void WriteThreadSheet(const std::string& fileName, const std::string& designFileName, const xkvFile& design,
-                      const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings) {
-  const SewingReport report = MakeSewingReport(design, colorList, settings, ".pes");
-  const auto pattern = SewnPattern(designFileName, design, colorList, settings);
+                      const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                      const SewingOptions& sewing) {
+  const SewingReport report = MakeSewingReport(design, colorList, settings, ".pes", {}, sewing);
+  const auto pattern = SewnPattern(designFileName, design, colorList, settings, sewing);
   StitchOutOptions options;
   // Large designs come out smaller rather than as a picture too large to draw.
   options.scale = std::min(kPictureScale, 4000.0 / std::max({1.0, report.widthMm, report.heightMm}));

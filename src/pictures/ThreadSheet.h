@@ -21,9 +21,11 @@ namespace moraveen {
 std::vector<std::uint8_t> ThreadSheetPdf(const std::string& title, const SewingReport& report,
                                          const QImage& stitchOut);
 
-// The sheet of the design converted for PES with the settings, saved as `fileName` (UTF-8) in one
-// step. The title is the design's, else its file name without folder and extension.
+// The sheet of the design converted for PES with the settings and sewing options, saved as
+// `fileName` (UTF-8) in one step. The title is the design's, else its file name without folder
+// and extension.
 void WriteThreadSheet(const std::string& fileName, const std::string& designFileName, const xkvFile& design,
-                      const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings);
+                      const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                      const SewingOptions& sewing = {});
 
 }  // namespace moraveen

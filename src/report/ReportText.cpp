@@ -26,7 +26,8 @@ std::string ReportText(const SewingReport& report) {
   text += Format("Stitches:        %lld\n", static_cast<long long>(report.stitches));
   text += Format("Jumps:           %lld\n", static_cast<long long>(report.jumps));
   text += Format("Colour changes:  %lld\n", static_cast<long long>(report.colorChanges));
-  text += Format("Trims:           %lld\n", static_cast<long long>(report.trims));
+  text += Format("Trims:           %lld%s\n", static_cast<long long>(report.trims),
+                 report.trimsUnsupported ? " (the format has no trim: long jumps stay jumps)" : "");
   text += Format("Size:            %.1f x %.1f mm\n", report.widthMm, report.heightMm);
   text += Format("Sewing time:     %.1f min at %g stitches per minute and %g s per colour change\n",
                  report.minutes, report.speed.stitchesPerMinute, report.speed.secondsPerColorChange);

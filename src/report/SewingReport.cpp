@@ -41,6 +41,9 @@ class RecordCounter {
         ++report_.colorChanges;
         report_.stops.emplace_back();
         break;
+      case StitchCommand::Trim:
+        ++report_.trims;
+        break;
       case StitchCommand::End:
         break;
     }
@@ -82,7 +85,7 @@ void NameStops(const WrittenStitches& written, const EmbPattern& pattern, Sewing
 
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
                               const TTargetSettings& settings, const std::string& extension,
-                              SewingSpeed speed) {
+                              SewingSpeed speed, const SewingOptions& sewing) {
   // A PES file carries the PEC section byte for byte, and its counts are read from there: writing
   // the PEC file alone gives the same records and threads for much less work.
   const std::string written = extension == ".pes" ? ".pec" : extension;
@@ -95,7 +98,7 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
   }
   // The pattern is built once: the file's bytes give the counts, the pattern the design colours.
   EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, extension, design, colorList, settings);
+  BuildEmbPattern(pattern, extension, design, colorList, settings, SewingOptionsFor(extension, sewing));
   NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);
@@ -103,6 +106,7 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
   SewingReport report;
   report.extension = extension;
   report.speed = speed;
+  report.trimsUnsupported = sewing.trimJumpsMm && !FormatHasTrims(extension);
   RecordCounter counter(report);
   const WrittenStitches stitches = reader(bytes, std::ref(counter));
   counter.Finish(stitches.unitsPerMm);

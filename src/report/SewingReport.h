@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "design/UTypes.h"
+#include "stitches/SewingOptions.h"
 
 namespace moraveen {
 
@@ -34,7 +35,8 @@ struct SewingReport {
   std::int64_t stitches = 0;  // needle penetrations
   std::int64_t jumps = 0;     // a run of jump records is one jump
   std::int64_t colorChanges = 0;
-  std::int64_t trims = 0;  // no format here writes one
+  std::int64_t trims = 0;
+  bool trimsUnsupported = false;  // trims were asked for, but the format has none
   double widthMm = 0;
   double heightMm = 0;
   double minutes = 0;
@@ -42,12 +44,12 @@ struct SewingReport {
   std::vector<SewingStop> stops;  // in sewing order
 };
 
-// Converts the design for `extension` (".pes", ".pec", ".pcs", ".xxx"), encodes the file in
-// memory and reports from its bytes. An Error for an extension without a writer or without a
-// reader of its stitch data, and for whatever the conversion refuses.
+// Converts the design for `extension` (".pes", ".pec", ".pcs", ".xxx") with the `sewing` options,
+// encodes the file in memory and reports from its bytes. An Error for an extension without a writer or
+// without a reader of its stitch data, and for whatever the conversion refuses.
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
                               const TTargetSettings& settings, const std::string& extension,
-                              SewingSpeed speed = {});
+                              SewingSpeed speed = {}, const SewingOptions& sewing = {});
 
 // The extensions whose files the report reads.
 const std::vector<std::string>& ReportExtensions();

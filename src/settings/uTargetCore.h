@@ -51,6 +51,8 @@ class TSettingsStore {
 
   TTargetSettings* TargetSettings() { return FTargetSettings.get(); }
   const std::filesystem::path& SettingsFileName() const { return FSettingsFileName; }
+  // The folder that holds "Moraveen"; known before Start().
+  const std::filesystem::path& AppDataFolder() const { return FAppDataFolder; }
 
   void LoadSettings();
   // Replaces the file in one step; a no-op after Release().

@@ -8,7 +8,10 @@
 
 #include "common/Error.h"
 #include "common/FileNames.h"
+#include "stitches/LockStitches.h"
 #include "stitches/SettingsCheck.h"
+#include "stitches/TravelOrder.h"
+#include "stitches/TrimJumps.h"
 
 namespace moraveen {
 
@@ -34,11 +37,12 @@ std::shared_ptr<EmbThread> ThreadOfColor(TAlphaColor color) {
 class PatternBuilder {
  public:
   PatternBuilder(EmbPattern& pattern, const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                 const TTargetSettings& settings)
+                 const TTargetSettings& settings, const SewingOptions& sewing)
       : FPattern(pattern),
         FDesign(design),
         FColorList(colorList),
         FSettings(settings),
+        FSewing(sewing),
         FMetrics(CellMetrics::From(settings)) {}
 
   void Build() {
@@ -51,6 +55,8 @@ class PatternBuilder {
     StitchAllBackStitches();
     // Nothing stitched leaves the needle where a machine starts: at the origin.
     FPattern.addStitchAbs(FPosition.X, FPosition.Y, END);
+    if (FSewing.lockStitches) AddLockStitches(FPattern);
+    if (FSewing.trimJumpsMm) AddTrims(FPattern, *FSewing.trimJumpsMm);
   }
 
  private:
@@ -166,10 +172,16 @@ class PatternBuilder {
 
   void StitchCrossColor(const ColorCells& colour, bool withColorChange) {
     FPattern.ThreadList.push_back(ThreadOfColor(colour.color));
-    for (const TPoint& cell : colour.cells) {
-      if (FPositionSet) FPattern.addJump(FPosition, {FMetrics.cw * cell.X, FMetrics.ch * cell.Y});
-      FPosition = FPattern.DrawCrossStitch(cell.X, cell.Y);
+    if (FSewing.optimizeOrder) {
+      if (!FTravel) FTravel.emplace(FPattern, FDesign.Pixels.width(), FDesign.Pixels.height());
+      FPosition = FTravel->Sew(colour.cells, FPositionSet ? std::optional(FPosition) : std::nullopt);
       FPositionSet = true;
+    } else {
+      for (const TPoint& cell : colour.cells) {
+        if (FPositionSet) FPattern.addJump(FPosition, {FMetrics.cw * cell.X, FMetrics.ch * cell.Y});
+        FPosition = FPattern.DrawCrossStitch(cell.X, cell.Y);
+        FPositionSet = true;
+      }
     }
     if (withColorChange) FPattern.addStitchAbs(FPosition.X, FPosition.Y, COLOR_CHANGE);
   }
@@ -188,7 +200,12 @@ class PatternBuilder {
     for (const TBackStitch* stitch : colour.stitches) {
       const TPoint from{Scaled(FMetrics.hw, stitch->FromPoint.X), Scaled(FMetrics.hh, stitch->FromPoint.Y)};
       const TPoint to{Scaled(FMetrics.hw, stitch->ToPoint.X), Scaled(FMetrics.hh, stitch->ToPoint.Y)};
-      if (FPositionSet) FPattern.addJump(FPosition, from);
+      if (FPositionSet) {
+        FPattern.addJump(FPosition, from);
+      } else if (FSewing.optimizeOrder && from != TPoint{}) {
+        // As for crosses: the way from the machine's origin is a jump.
+        FPattern.addStitchAbs(from.X, from.Y, JUMP);
+      }
       FPattern.addStitchAbs(from.X, from.Y, STITCH);
       FPattern.addStitchAbs(to.X, to.Y, STITCH);
       FPosition = to;
@@ -203,7 +220,9 @@ class PatternBuilder {
   const xkvFile& FDesign;
   const std::vector<TColorSymbols>& FColorList;
   const TTargetSettings& FSettings;
+  const SewingOptions& FSewing;
   const CellMetrics FMetrics;
+  std::optional<TravelOrder> FTravel;  // made at the first colour that needs it
 
   std::vector<ColorCells> FCells;  // the cell map, one entry per colour of the list, in list order
   std::optional<std::int32_t> FStartColor;
@@ -215,9 +234,10 @@ class PatternBuilder {
 }  // namespace
 
 void BuildEmbPattern(EmbPattern& pattern, const std::string& fileName, const xkvFile& design,
-                     const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings) {
+                     const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                     const SewingOptions& sewing) {
   CheckConversionSettings(settings);
-  PatternBuilder(pattern, design, colorList, settings).Build();
+  PatternBuilder(pattern, design, colorList, settings, sewing).Build();
   pattern.name = PatternName(design.Title, fileName);
   pattern.filename = fileName;
   pattern.comments = design.Description;

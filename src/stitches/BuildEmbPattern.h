@@ -9,6 +9,7 @@
 #include "design/xkvFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
+#include "stitches/SewingOptions.h"
 
 namespace moraveen {
 
@@ -17,8 +18,11 @@ namespace moraveen {
 // then, when the settings ask for them, its back stitches; one thread per colour block; an END.
 // The pattern is named after the design's title, else after `fileName` without folder and extension;
 // `filename` keeps the target's name for formats that label a file by it.
+// `sewing` may reorder each colour's cells, add lock stitches and trims; the colours, their
+// order and each cell's stitches stay.
 // Throws Error, before anything is added, when the settings make no sound embroidery.
 void BuildEmbPattern(EmbPattern& pattern, const std::string& fileName, const xkvFile& design,
-                     const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings);
+                     const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                     const SewingOptions& sewing = {});
 
 }  // namespace moraveen

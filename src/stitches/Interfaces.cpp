@@ -171,29 +171,27 @@ void EmbPattern::addJump(TPoint current, TPoint jumpP) {
 }
 
 TPoint EmbPattern::DrawCrossStitch(std::int32_t x, std::int32_t y) {
+  CellStitches(x, y, FCellPoints);
+  for (const TPoint& p : FCellPoints) addStitchAbs(p.X, p.Y, STITCH);
+  return FCellPoints.empty() ? TPoint{FMetrics.cw * x, FMetrics.ch * y} : FCellPoints.back();
+}
+
+void EmbPattern::CellStitches(std::int32_t x, std::int32_t y, std::vector<TPoint>& points) const {
   const std::int32_t cw = FMetrics.cw;
   const std::int32_t ch = FMetrics.ch;
   const std::int32_t x0 = cw * x;
   const std::int32_t y0 = ch * y;
+  points.clear();
   if (FSettings.StitchLikeCross()) {
-    addStitchAbs(x0, y0, STITCH);
-    addStitchAbs(x0 + cw, y0 + ch, STITCH);
-    addStitchAbs(x0, y0 + ch, STITCH);
-    addStitchAbs(x0 + cw, y0, STITCH);
-    return {x0 + cw, y0};
+    points.insert(points.end(), {{x0, y0}, {x0 + cw, y0 + ch}, {x0, y0 + ch}, {x0 + cw, y0}});
+    return;
   }
   // Passes go down and up in pairs, so an odd pass count is rounded up to even.
-  TPoint needle{x0, y0};
   for (std::int32_t i = 0; i < FMetrics.N;) {
     const std::int32_t down = x0 + FMetrics.ct * i++;
-    addStitchAbs(down, y0, STITCH);
-    addStitchAbs(down, y0 + ch, STITCH);
     const std::int32_t up = x0 + FMetrics.ct * i++;
-    addStitchAbs(up, y0 + ch, STITCH);
-    addStitchAbs(up, y0, STITCH);
-    needle = {up, y0};
+    points.insert(points.end(), {{down, y0}, {down, y0 + ch}, {up, y0 + ch}, {up, y0}});
   }
-  return needle;
 }
 
 std::shared_ptr<EmbThread> EmbPattern::GetThreadorFiller(std::int32_t index) {

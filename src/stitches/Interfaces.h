@@ -20,6 +20,8 @@ namespace moraveen {
 // Command codes. Readers look at the low 8 bits of a command word only.
 constexpr std::int32_t STITCH = 0;
 constexpr std::int32_t JUMP = 1;
+// Cut the thread where the needle stands; written just before the jump it shortens.
+constexpr std::int32_t TRIM = 2;
 constexpr std::int32_t END = 4;
 constexpr std::int32_t COLOR_CHANGE = 5;
 
@@ -227,6 +229,8 @@ class EmbPattern : public Points {
   void addJump(TPoint current, TPoint jumpP);
   // Appends the stitches of the full cross at cell (x, y); returns the needle position after it.
   TPoint DrawCrossStitch(std::int32_t x, std::int32_t y);
+  // The points the full cross at cell (x, y) stitches, in sewing order, into `points`.
+  void CellStitches(std::int32_t x, std::int32_t y, std::vector<TPoint>& points) const;
 
   std::int32_t getThreadCount() const { return static_cast<std::int32_t>(ThreadList.size()); }
   // The thread of a colour block, or a new random filler thread past the end of the list.
@@ -269,6 +273,7 @@ class EmbPattern : public Points {
   CellMetrics FMetrics;
   // Fixed seed: converting the same design twice gives the same file.
   std::mt19937 FRandom{20240611u};
+  std::vector<TPoint> FCellPoints;  // DrawCrossStitch's room, kept to spare an allocation per cell
 };
 
 }  // namespace moraveen

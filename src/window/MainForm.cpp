@@ -34,6 +34,7 @@
 #include "window/HelpPage.h"
 #include "window/HoopChoice.h"
 #include "window/NavigationPane.h"
+#include "window/SewingGroup.h"
 #include "window/StitchView.h"
 #include "window/ToggleSwitch.h"
 
@@ -116,7 +117,7 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
     : QWidget(parent),
       dialogs_(environment.dialogs ? environment.dialogs : std::make_shared<QtDialogs>(this)),
       store_(*this, environment.appDataFolder.value_or(DefaultAppDataFolder())),
-      options_(OptionsFileName(environment.appDataFolder.value_or(DefaultAppDataFolder()))),
+      options_(OptionsFileName(store_.AppDataFolder())),
       hoopOptions_(LoadHoopOptions(options_)),
       session_(environment.libraryFolders.value_or(DefaultLibraryFolders()), *this, &pictures_,
                QtGlyphRenderer()) {
@@ -213,7 +214,12 @@ QWidget* TFMain::CreateDesignPage() {
 
   Image = new FitImage(page);
   Image->setObjectName(QStringLiteral("Image"));
-  stitchView_ = new StitchView([this] { return SewingOf(session_, store_.TargetSettings()); }, page);
+  stitchView_ = new StitchView(
+      [this] {
+        return SewingOf(session_, store_.TargetSettings(),
+                        sewingGroup_ ? sewingGroup_->Options() : SewingOptions{});
+      },
+      page);
   stitchView_->setObjectName(QStringLiteral("stitchView"));
   designViews_ = new QStackedWidget(page);
   designViews_->addWidget(Image);
@@ -375,6 +381,11 @@ QWidget* TFMain::CreateSettingsPage() {
   auto* body = new QVBoxLayout;
   body->setContentsMargins(16, 16, 16, 16);
   body->addWidget(lbSettings);
+  sewingGroup_ = new SewingGroup(
+      options_, [this](const std::string& message) { ShowMessage(message); }, page);
+  sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
+  connect(sewingGroup_, &SewingGroup::changed, this, [this] { stitchView_->Invalidate(); });
+  body->addWidget(sewingGroup_);
   body->addStretch(1);
   layout->addLayout(body, 1);
   return page;
@@ -633,7 +644,7 @@ void TFMain::ConvertDesign() {
   {
     BusyCursor busy;
     files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
-                           *store_.TargetSettings(), whole);
+                           *store_.TargetSettings(), whole, sewingGroup_->Options());
     SaveHoopedFiles(files);
   }
   const HoopedFile& file = files.front();
@@ -653,7 +664,7 @@ void TFMain::SplitDesign() {
   {
     BusyCursor busy;
     files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
-                           *store_.TargetSettings(), split);
+                           *store_.TargetSettings(), split, sewingGroup_->Options());
     for (const HoopedFile& file : files) {
       RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(session_.OpenedFileName()));
     }
@@ -679,7 +690,7 @@ void TFMain::SaveThreadSheet() {
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
   BusyCursor busy;
   WriteThreadSheet(*fileName, session_.OpenedFileName(), *session_.CurrentDesignFile(),
-                   *session_.ColorSymbolList(), *settings);
+                   *session_.ColorSymbolList(), *settings, sewingGroup_->Options());
 }
 
 void TFMain::ShowPage(QWidget* page) {
@@ -723,7 +734,9 @@ void TFMain::ShowHoopFit() {
   const EmbFormat& first = EmbFormats().front();
   const Hoop hoop = hoopOptions_.hoop.value_or(Hoop{double(first.hoopWidth), double(first.hoopHeight)});
   StitchedSize size;
-  RunCommand([&] { size = StitchedSizeOf(*design, *session_.ColorSymbolList(), *settings); });
+  RunCommand([&] {
+    size = StitchedSizeOf(*design, *session_.ColorSymbolList(), *settings, sewingGroup_->Options());
+  });
   const bool turn = hoopOptions_.rotate && !FitsAsItIs(size.width, size.height, hoop);
   const HoopFit fit{hoop, Fits(size.width, size.height, hoop),
                     turn && FitsTurned(size.width, size.height, hoop)};

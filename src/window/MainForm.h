@@ -36,6 +36,7 @@ namespace moraveen {
 class FitImage;
 class HoopChoice;
 class NavigationPane;
+class SewingGroup;
 class StitchView;
 class ToggleSwitch;
 
@@ -192,6 +193,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   ToggleSwitch* SwitchRotate = nullptr;
   ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
+  SewingGroup* sewingGroup_ = nullptr;
 
   QWidget* tabHelp = nullptr;
   QTextBrowser* webHelp = nullptr;

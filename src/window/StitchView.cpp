@@ -62,14 +62,14 @@ QString ReportPanelText(const SewingReport& report) {
 
 }  // namespace
 
-Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings) {
+Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings, const SewingOptions& options) {
   const xkvFile* file = session.CurrentDesignFile();
   const std::vector<TColorSymbols>* colorList = session.ColorSymbolList();
   if (!file || !colorList || !settings) return {};
   Sewing sewing;
-  sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings);
+  sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings, options);
   sewing.fabric = FabricColor(*file);
-  sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes"));
+  sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes", {}, options));
   return sewing;
 }
 

@@ -31,7 +31,8 @@ struct Sewing {
 
 // The sewing of the open design for the settings; no pattern when no design is open. Throws Error
 // when the settings make no sound embroidery.
-Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings);
+Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings,
+                const SewingOptions& options = {});
 
 class StitchView : public QWidget {
   Q_OBJECT

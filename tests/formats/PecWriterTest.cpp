@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0, 0, COLOR_CHANGE}, {0, 0, COLOR_CHANGE}, {0, 0, COLOR_CHANGE}, {0, 0, END}},
                      {0xFE, 0xB0, 0x02, 0xFE, 0xB0, 0x01, 0xFE, 0xB0, 0x02, 0xFF}},
         EncodingCase{"code_2_absorbs_its_movement", {{7, 7, 2}, {10, 10}, {10, 10, END}}, {0x03, 0x03, 0xFF}},
+        // A trim sets the trim flag beside the jump flag of the jump after it, first piece only.
+        EncodingCase{"trim_flags_the_jump_after_it",
+                     {{5, 5}, {5, 5, 2}, {30, 0, 1}, {30, 0}, {30, 0, END}},
+                     {0x05, 0x05, 0xB0, 0x19, 0xBF, 0xFB, 0x00, 0x00, 0xFF}},
+        EncodingCase{"trim_flags_only_the_first_piece_of_a_split_jump",
+                     {{0, 0, 2}, {3000, 0, 1}, {3000, 0, END}},
+                     {0xB5, 0xDC, 0xB0, 0x00, 0xA5, 0xDC, 0xA0, 0x00, 0xFF}},
         EncodingCase{"code_3_absorbs_its_movement", {{7, 7, 3}, {10, 10}, {10, 10, END}}, {0x03, 0x03, 0xFF}},
         EncodingCase{"only_low_8_bits_are_the_command",
                      {{5, 5, 0x100 | JUMP}, {5, 5, END}},

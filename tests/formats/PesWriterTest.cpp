@@ -284,5 +284,33 @@ TEST(PesWriter, DesignWiderThan2047UnitsDecodesBack) {
   EXPECT_EQ(pes.pec.width, 5040);
 }
 
+// The PES object has no trim: a trimmed jump gives the same segments, colour log and PES object
+// bytes as the jump alone; only the PEC section carries the trim.
+TEST(PesWriterTrims, TheObjectIsThatOfTheJumpAlone) {
+  const std::vector<Pt> jump = {
+      {0, 0},         {20, 20}, {20, 0},   {300, 40, JUMP}, {300, 40}, {320, 60}, {320, 60, COLOR_CHANGE},
+      {600, 0, JUMP}, {600, 0}, {620, 20}, {620, 20, END}};
+  std::vector<Pt> trimmed;
+  for (const Pt& p : jump) {
+    if (p.cmd == JUMP) trimmed.push_back({trimmed.back().x, trimmed.back().y, TRIM});
+    trimmed.push_back(p);
+  }
+  const std::vector<TAlphaColor> threads = {0xFF000000, 0xFFFF0000};
+  const Bytes plain = test::Encode<PesWriter>(*test::MakePattern(jump, threads));
+  const Bytes withTrims = test::Encode<PesWriter>(*test::MakePattern(trimmed, threads));
+  const test::PesFile a = test::DecodePesFile(plain);
+  const test::PesFile b = test::DecodePesFile(withTrims);
+  ASSERT_EQ(a.pecOffset, b.pecOffset);
+  EXPECT_EQ(Bytes(plain.begin(), plain.begin() + a.pecOffset),
+            Bytes(withTrims.begin(), withTrims.begin() + b.pecOffset));
+  EXPECT_EQ(a.colorLog, b.colorLog);
+  ASSERT_EQ(a.segments.size(), b.segments.size());
+  for (std::size_t k = 0; k < a.segments.size(); ++k)
+    EXPECT_EQ(a.segments[k].points, b.segments[k].points) << k;
+  EXPECT_NE(a.pec.stitchBytes, 0u);
+  EXPECT_EQ(a.pec.stitchBytes, b.pec.stitchBytes);  // the flag bit costs no byte
+  EXPECT_NE(plain, withTrims);
+}
+
 }  // namespace
 }  // namespace moraveen

@@ -218,6 +218,25 @@ TEST(HoopConversion, ABackStitchAcrossAPartLineIsCutThere) {
             Converted(files[1].fileName, CroppedByHand(cells, {10, 0, 20, 12}, {right}), settings));
 }
 
+// The sewing options apply to every part as they would to the cropped design.
+TEST(HoopConversion, PartsAreSewnWithTheSewingOptions) {
+  const auto cells = ChartCells(20, 12);
+  const xkvFile design = InMemoryDesign(20, 12, kColors, cells);
+  const TTargetSettings settings = DefaultTargetSettings();
+  SewingOptions sewing;
+  sewing.optimizeOrder = true;
+  sewing.lockStitches = true;
+  sewing.trimJumpsMm = 2;
+  const auto files = *EncodeForHoop("chart.pes", design, ColorListOf(kColors), settings,
+                                    {Hoop{35, 20}, false, true, false}, sewing);
+  ASSERT_EQ(files.size(), 4u);
+  for (const HoopedFile& file : files) {
+    EXPECT_EQ(file.bytes, *EncodeEmbFile(file.fileName, CroppedByHand(cells, file.part->cells),
+                                         ColorListOf(kColors), settings, nullptr, sewing))
+        << file.fileName;
+  }
+}
+
 TEST(HoopConversion, PartFileNamesCountTheParts) {
   EXPECT_EQ(PartFileName("out/rose.pes", 1, 4), "out/rose-1of4.pes");
   EXPECT_EQ(PartFileName("a.b/rose", 2, 2), "a.b/rose-2of2");

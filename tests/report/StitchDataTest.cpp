@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         PecCase{"a_00_00_without_a_jump_is_a_stitch",
                 {0x00, 0x00, 0x05, 0x05, 0xFF},
                 {{0, 0, C::Stitch}, {5, 5, C::Stitch}, {5, 5, C::End}}},
-        PecCase{"a_negative_jump", {0xAF, 0xFF, 0xA0, 0x02, 0xFF}, {{-1, 2, C::Jump}, {-1, 2, C::End}}}),
+        PecCase{"a_negative_jump", {0xAF, 0xFF, 0xA0, 0x02, 0xFF}, {{-1, 2, C::Jump}, {-1, 2, C::End}}},
+        PecCase{"a_trim_flag_gives_a_trim_where_the_jump_starts",
+                {0x05, 0x05, 0xB0, 0x19, 0xBF, 0xFB, 0x00, 0x00, 0xFF},
+                {{5, 5, C::Stitch}, {5, 5, C::Trim}, {30, 0, C::Jump}, {30, 0, C::Stitch}, {30, 0, C::End}}}),
     [](const auto& info) { return info.param.name; });
 
 struct RefusalCase {
@@ -132,6 +136,20 @@ TEST(XxxStitchData, RecordsArePatternPositionsAndTheThreadColours) {
   EXPECT_EQ(file.records[4], (StitchRecord{60, 0, C::Jump}));
   EXPECT_EQ(file.records[9], (StitchRecord{80, 0, C::ColorChange}));
   EXPECT_EQ(file.records.back(), (StitchRecord{40, 20, C::Stitch}));
+}
+
+TEST(XxxStitchData, TheTrimEscapeIsATrim) {
+  const test::ReportDesign d = test::TwoColourDesign();
+  const auto bytes =
+      EncodeEmbFile("two.xxx", d.design, d.colorList, test::CrossSettings(), nullptr, {.trimJumpsMm = 1.0});
+  ASSERT_TRUE(bytes);
+  const XxxFileData file = DecodeXxxFile(*bytes);
+  // Both jumps are longer than 1 mm: the one within red and the one into green.
+  ASSERT_EQ(file.records.size(), 17u);
+  EXPECT_EQ(std::ranges::count(file.records, C::Trim, &StitchRecord::command), 2);
+  EXPECT_EQ(file.records[3], (StitchRecord{20, 0, C::Stitch}));
+  EXPECT_EQ(file.records[4], (StitchRecord{20, 0, C::Trim}));
+  EXPECT_EQ(file.records[5], (StitchRecord{60, 0, C::Jump}));
 }
 
 TEST(PcsStitchData, ColourChangesAnnounceTheirSlot) {
