@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Moraveen: convert Velloran cross-stitch designs into machine-embroidery files."};
   app.set_version_flag("--version", std::string("moraveen-cli ") + MORAVEEN_VERSION);
   app.require_subcommand(1);
+  // The same options everywhere: on Windows too, a name that starts with '/' is a file, not an option.
+  app.allow_windows_style_options(false);
 
   InfoOptions info;
   auto* infoCommand = app.add_subcommand("info", "Print what the program sees in a design, as JSON");
