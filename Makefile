@@ -38,11 +38,12 @@ windows: deps
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	scripts/make-windows-zip.sh $(WINDOWS_BUILD)
 
-# The core and command-line tests of the Windows build under Wine, then the files both builds write
-# for the samples, compared byte for byte.
+# The core and command-line tests of the Windows build under Wine, the files both builds write for
+# the samples compared byte for byte, and a new user's first conversion from C:\designs.
 windows-test: windows build
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 	scripts/compare-windows-output.sh $(BUILD) $(WINDOWS_BUILD)
+	scripts/windows-first-run.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Leak detection stays on: no suppression is needed, Qt's own allocations included.
 sanitize: deps
