@@ -31,9 +31,10 @@ check: build
 test: check windows-test sanitize fuzz
 
 # The command line for Windows, cross-built with MinGW-w64 and linked statically:
-# $(WINDOWS_BUILD)/moraveen-cli.exe and the zip for users beside it.
+# $(WINDOWS_BUILD)/moraveen-cli.exe and the zip for users beside it. No debugging information: the
+# zip would strip it, and the build takes less time without it.
 windows: deps
-	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMORAVEEN_GUI=OFF -DMORAVEEN_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	scripts/make-windows-zip.sh $(WINDOWS_BUILD)

@@ -12,7 +12,7 @@ staging="$build/zip"
 
 rm -rf "$staging" "$zip_file"
 mkdir -p "$staging"
-# Without its debugging symbols: a tenth of the size.
+# Without its symbol table (and the debugging information of a RelWithDebInfo build).
 x86_64-w64-mingw32-strip -o "$staging/moraveen-cli.exe" "$build/moraveen-cli.exe"
 cp "$root/packaging/windows/README.txt" "$staging/README.txt"
 [ -f "$root/LICENSE" ] && cp "$root/LICENSE" "$staging/LICENSE.txt"
