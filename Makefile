@@ -3,10 +3,11 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run check test sanitize fuzz fuzz-corpus samples clean
+.PHONY: all deps build run check test windows windows-test sanitize fuzz fuzz-corpus samples clean
 
 all: build
 
@@ -24,9 +25,26 @@ run: build
 check: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Everything, in this order: the normal tests, the same tests (window included) built with
-# AddressSanitizer and UBSan, then a short run of every fuzz target from its seed corpus.
-test: check sanitize fuzz
+# Everything, in this order: the normal tests, the Windows command line's tests under Wine, the same
+# tests as the first (window included) built with AddressSanitizer and UBSan, then a short run of
+# every fuzz target from its seed corpus.
+test: check windows-test sanitize fuzz
+
+# The command line for Windows, cross-built with MinGW-w64 and linked statically:
+# $(WINDOWS_BUILD)/moraveen-cli.exe and the zip for users beside it. No debugging information: the
+# zip would strip it, and the build takes less time without it.
+windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMORAVEEN_GUI=OFF -DMORAVEEN_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	scripts/make-windows-zip.sh $(WINDOWS_BUILD)
+
+# The core and command-line tests of the Windows build under Wine, the files both builds write for
+# the samples compared byte for byte, and a new user's first conversion from C:\designs.
+windows-test: windows build
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	scripts/compare-windows-output.sh $(BUILD) $(WINDOWS_BUILD)
+	scripts/windows-first-run.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Leak detection stays on: no suppression is needed, Qt's own allocations included.
 sanitize: deps
@@ -53,4 +71,4 @@ samples: build
 	for d in samples/*.design; do $(BUILD)/samples/make_samples $$d $${d%.design}.xkv; done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

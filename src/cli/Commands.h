@@ -17,9 +17,10 @@
 
 namespace moraveen::cli {
 
+// Folder and file names are UTF-8 here, as given; they become paths where they are used.
 struct LibraryOptions {
-  std::optional<std::filesystem::path> palettes;
-  std::optional<std::filesystem::path> symbols;
+  std::optional<std::string> palettes;
+  std::optional<std::string> symbols;
   LibraryFolders Resolve() const;
 };
 
@@ -35,14 +36,14 @@ struct SettingOverrides {
   std::optional<float> thread;
   std::optional<bool> stitchLikeCross;
   std::optional<bool> backStitches;
-  std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::string> settingsFile;
 };
 
 struct ConvertOptions {
   std::vector<std::string> designs;
-  std::optional<std::string> output;               // -o: one design
-  std::optional<std::string> format;               // -f: pes, pec, pcs or xxx
-  std::optional<std::filesystem::path> directory;  // -d with -f
+  std::optional<std::string> output;     // -o: one design
+  std::optional<std::string> format;     // -f: pes, pec, pcs or xxx
+  std::optional<std::string> directory;  // -d with -f
   SettingOverrides settings;
   SewingOptions sewing;  // only from the flags, so that a script gives the same files anywhere
   LibraryOptions library;

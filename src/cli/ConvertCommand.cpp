@@ -21,8 +21,9 @@ namespace {
 std::string OutputFor(const ConvertOptions& options, const std::string& design) {
   if (options.output) return *options.output;
   const std::filesystem::path source = PathFromUtf8(design);
-  const std::filesystem::path folder = options.directory ? *options.directory : source.parent_path();
-  return (folder / source.stem()).concat("." + *options.format).string();
+  const std::filesystem::path folder =
+      options.directory ? PathFromUtf8(*options.directory) : source.parent_path();
+  return PathToUtf8((folder / source.stem()).concat("." + *options.format));
 }
 
 // An output must destroy neither a design of the batch nor a file an earlier design of the batch

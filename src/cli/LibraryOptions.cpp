@@ -1,11 +1,12 @@
 #include "cli/Commands.h"
+#include "common/FileBytes.h"
 
 namespace moraveen::cli {
 
 LibraryFolders LibraryOptions::Resolve() const {
   LibraryFolders folders = DefaultLibraryFolders();
-  if (palettes) folders.palettes = *palettes;
-  if (symbols) folders.characters = *symbols;
+  if (palettes) folders.palettes = PathFromUtf8(*palettes);
+  if (symbols) folders.characters = PathFromUtf8(*symbols);
   return folders;
 }
 

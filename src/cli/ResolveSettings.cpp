@@ -9,11 +9,11 @@ namespace moraveen::cli {
 std::optional<TTargetSettings> ResolveSettings(const SettingOverrides& overrides, std::ostream& err) {
   TTargetSettings settings;
   try {
-    settings = overrides.settingsFile ? ReadSettingsFileStrictly(*overrides.settingsFile)
+    settings = overrides.settingsFile ? ReadSettingsFileStrictly(PathFromUtf8(*overrides.settingsFile))
                                       : ReadSettingsFile(DefaultAppDataFolder() / "Moraveen" / "Config.cfg")
                                             .value_or(DefaultTargetSettings());
   } catch (const std::exception& e) {
-    ReportFailure(err, overrides.settingsFile ? PathToUtf8(*overrides.settingsFile) : "settings", e.what());
+    ReportFailure(err, overrides.settingsFile.value_or("settings"), e.what());
     return std::nullopt;
   }
   if (overrides.crossWidth) settings.SetWidthOfCrosses(*overrides.crossWidth);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/DesktopOnlyCommands.h"
+#include "cli/ExistingFolder.h"
+#include "cli/Utf8Arguments.h"
 #include "hoops/Hoop.h"
 #include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
@@ -20,9 +23,9 @@ using namespace moraveen::cli;
 
 void AddLibraryOptions(CLI::App& command, LibraryOptions& library) {
   command.add_option("--palettes", library.palettes, "Folder of Velloran palette files (*.ctb)")
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingFolder());
   command.add_option("--symbols", library.symbols, "Folder of Velloran symbol-set files (*.chr)")
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingFolder());
 }
 
 // The names a format option takes: the extensions without their dot.
@@ -97,9 +100,12 @@ void AddSewingOptions(CLI::App& command, moraveen::SewingOptions& sewing) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseUtf8Arguments(argc, argv);
   CLI::App app{"Moraveen: convert Velloran cross-stitch designs into machine-embroidery files."};
   app.set_version_flag("--version", std::string("moraveen-cli ") + MORAVEEN_VERSION);
   app.require_subcommand(1);
+  // The same options everywhere: on Windows too, a name that starts with '/' is a file, not an option.
+  app.allow_windows_style_options(false);
 
   InfoOptions info;
   auto* infoCommand = app.add_subcommand("info", "Print what the program sees in a design, as JSON");
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
   convertCommand
       ->add_option("-d,--directory", convert.directory,
                    "Folder for the files of -f (default: beside each design)")
-      ->check(CLI::ExistingDirectory)
+      ->check(ExistingFolder())
       ->needs(format);
   output->excludes(format);
   AddSettingOptions(*convertCommand, convert.settings);
@@ -172,6 +178,8 @@ int main(int argc, char** argv) {
   AddSettingOptions(*sheetCommand, sheet.settings);
   AddSewingOptions(*sheetCommand, sheet.sewing);
   AddLibraryOptions(*sheetCommand, sheet.library);
+#else
+  const std::vector<CLI::App*> desktopOnly = AddDesktopOnlyCommands(app);
 #endif
 
   try {
@@ -202,6 +210,10 @@ int main(int argc, char** argv) {
   if (previewCommand->parsed()) status = RunPreview(preview, std::cout, std::cerr);
   if (simulateCommand->parsed()) status = RunSimulate(simulate, std::cout, std::cerr);
   if (sheetCommand->parsed()) status = RunSheet(sheet, std::cout, std::cerr);
+#else
+  for (const CLI::App* command : desktopOnly) {
+    if (command->parsed()) status = RefuseDesktopOnly(*command, std::cerr);
+  }
 #endif
   // What was printed must have arrived: a full disk behind standard output is a failure.
   errno = 0;

@@ -11,7 +11,11 @@
 #include <utility>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -144,7 +148,12 @@ std::vector<std::uint8_t> ReadRegularFile(const fs::path& path, std::uintmax_t m
 // "x": fail rather than open a file that already exists.
 std::FILE* OpenNew(const fs::path& path) {
 #ifdef _WIN32
-  return _wfopen(path.c_str(), L"wbx");
+  // Not every C runtime of Windows knows "x"; exclusive creation is the same thing.
+  const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
 #else
   return std::fopen(path.c_str(), "wbxe");
 #endif
@@ -172,7 +181,7 @@ fs::path FollowLinks(const fs::path& target) {
   SaveFailed(target, "too many levels of symbolic links");
 }
 
-bool IsReadOnly(const fs::path& file, fs::perms permissions) {
+bool IsReadOnly([[maybe_unused]] const fs::path& file, fs::perms permissions) {
   constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   if ((permissions & anyWrite) == fs::perms::none) return true;
 #ifdef _WIN32
@@ -191,6 +200,20 @@ void CheckReplaceable(const fs::path& target, const fs::path& file) {
     SaveFailed(target, "it is " + KindOf(status.type()) + ", not a regular file; nothing was written");
   if (IsReadOnly(file, status.permissions()))
     SaveFailed(target, "the file is read-only; nothing was written");
+}
+
+// Puts the temporary file in the target's place in one step.
+std::error_code RenameOver(const fs::path& temporary, const fs::path& file) {
+#ifdef _WIN32
+  // Replaces an existing file, and returns once the new name is on disk.
+  if (MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  return {static_cast<int>(GetLastError()), std::system_category()};
+#else
+  std::error_code result;
+  fs::rename(temporary, file, result);
+  return result;
+#endif
 }
 
 #ifndef _WIN32
@@ -326,7 +349,7 @@ void SaveFileAtomically(const fs::path& target, std::span<const std::uint8_t> by
   const fs::path file = FollowLinks(target);
   CheckReplaceable(target, file);
 
-  const SignalGuard signals;
+  [[maybe_unused]] const SignalGuard signals;
   // Named, not a structured binding: lambdas below capture it.
   const auto created = CreateTemporaryBeside(file, target);
   std::FILE* const stream = created.first;
@@ -352,8 +375,7 @@ void SaveFileAtomically(const fs::path& target, std::span<const std::uint8_t> by
   const auto existing = fs::status(file, status);
   if (!status && fs::is_regular_file(existing)) fs::permissions(temporary, existing.permissions(), status);
   const std::error_code renamed = SignalGuard::Blocked([&] {
-    std::error_code result;
-    fs::rename(temporary, file, result);
+    const std::error_code result = RenameOver(temporary, file);
     if (!result) SignalGuard::Forget();
     return result;
   });

@@ -205,7 +205,7 @@ void ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uin
 void ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName) {
   const std::vector<std::uint8_t> bytes =
       ReadFileBytes(PathFromUtf8(fileName), kMaxDesignFileBytes, "design file");
-  ReadDesignData(target, document, bytes, std::filesystem::path(fileName).filename().string());
+  ReadDesignData(target, document, bytes, PathToUtf8(PathFromUtf8(fileName).filename()));
 }
 
 }  // namespace moraveen

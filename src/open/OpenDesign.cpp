@@ -7,6 +7,7 @@
 
 #include "common/AsciiText.h"
 #include "common/Error.h"
+#include "common/FileBytes.h"
 #include "common/FileNames.h"
 #include "design/DesignReader.h"
 #include "design/DesignView.h"
@@ -146,7 +147,7 @@ void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs)
   if (set == design.characters.end()) set = design.characters.find(design.defaultCharacters);
   if (set == design.characters.end()) {
     throw Error("Symbol set \"" + design.defaultCharacters + "\" is missing: no symbol-set file in " +
-                design.CharactersPath.string() + " carries that name");
+                PathToUtf8(design.CharactersPath) + " carries that name");
   }
   design.chars = std::make_unique<TCharacters>(set->second.characters, *design.Colors, std::move(glyphs));
   design.SetColorsname(file.colorsname);

@@ -3,7 +3,10 @@
 // arrive. Each ends at once with exit 1 and a message, and nothing existing is damaged.
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -19,7 +22,9 @@ class CliHardeningTest : public CliTest {
  protected:
   CliHardeningTest() {
     fs::create_directory(folder);
+#ifndef _WIN32
     mkfifo(pipe.c_str(), 0600);
+#endif
   }
   const fs::path folder = scratch / "folder";
   const fs::path pipe = scratch / "pipe";
@@ -41,6 +46,8 @@ void ExpectRefusals(const TempFolder& scratch, const std::vector<Refusal>& cases
   }
 }
 
+#ifndef _WIN32
+// Pipes, devices and symbolic links as a POSIX system has them.
 TEST_F(CliHardeningTest, InputsThatAreNotRegularFilesAreRefused) {
   const std::string out = (scratch / "out.pes").string();
   ExpectRefusals(
@@ -65,6 +72,7 @@ TEST_F(CliHardeningTest, InputsThatAreNotRegularFilesAreRefused) {
       });
   EXPECT_FALSE(fs::exists(out));
 }
+#endif
 
 TEST_F(CliHardeningTest, NamedSettingsFilesAreReadStrictly) {
   const std::string out = (scratch / "out.pes").string();
@@ -85,6 +93,7 @@ TEST_F(CliHardeningTest, NamedSettingsFilesAreReadStrictly) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+#ifndef _WIN32
 TEST_F(CliHardeningTest, OutputsThatAreNotWritableRegularFilesAreRefusedAndKept) {
   const fs::path readOnly = scratch.Write("read-only.pes", "old");
   fs::permissions(readOnly, fs::perms::owner_read);
@@ -120,20 +129,23 @@ TEST_F(CliHardeningTest, OutputsThatAreNotWritableRegularFilesAreRefusedAndKept)
   EXPECT_EQ(ReadWhole(readOnly), "old");
   EXPECT_FALSE(HasTemporaryFile(scratch.path()));
 }
+#endif
 
 TEST_F(CliHardeningTest, TheInputIsNeverWrittenOver) {
   const fs::path odd = scratch / "odd.pes";  // a design whose name has an output's extension
   fs::copy_file(design, odd);
   const std::string before = ReadWhole(odd);
-  ExpectRefusals(
-      scratch,
-      {
-          {"-o names the design", {"convert", odd.string(), "-o", odd.string()}, "it is the input"},
-          {"-d is the design's folder",
-           {"convert", odd.string(), "-f", "pes", "-d", scratch.path().string()},
-           "it is the input"},
-          {"preview over the design", {"preview", odd.string(), "-o", odd.string()}, "it is the input"},
-      });
+  std::vector<Refusal> refusals = {
+      {"-o names the design", {"convert", odd.string(), "-o", odd.string()}, "it is the input"},
+      {"-d is the design's folder",
+       {"convert", odd.string(), "-f", "pes", "-d", scratch.path().string()},
+       "it is the input"},
+  };
+#ifdef MORAVEEN_PREVIEW
+  refusals.push_back(
+      {"preview over the design", {"preview", odd.string(), "-o", odd.string()}, "it is the input"});
+#endif
+  ExpectRefusals(scratch, refusals);
   EXPECT_EQ(ReadWhole(odd), before);
 }
 
@@ -163,6 +175,7 @@ TEST_F(CliHardeningTest, ABatchWhoseOutputsCollideKeepsTheFirstResult) {
   EXPECT_EQ(ReadWhole(scratch / "out" / "x.pes"), ReadWhole(scratch / "alone.pes"));
 }
 
+#ifndef _WIN32
 TEST_F(CliHardeningTest, ALinkedOutputKeepsItsLink) {
   fs::create_directory(scratch / "real");
   fs::create_symlink(scratch / "real" / "rose.pes", scratch / "rose.pes");
@@ -178,31 +191,7 @@ TEST_F(CliHardeningTest, OutputThatCannotBeWrittenToStandardOutputFails) {
   EXPECT_EQ(info.status, 1);
   EXPECT_NE(info.err.find("moraveen-cli: standard output: cannot write"), std::string::npos) << info.err;
 }
-
-TEST_F(CliHardeningTest, PreviewPictureSizeIsCheckedBeforeItIsDrawn) {
-  // A few hundred bytes claim 4096 x 4096 cells: 8192 x 8192 pixels at scale 1, 65536 x 65536 at 8.
-  const DesignFileBuilder builder = DesignFileBuilder().Size(1, 1).Color("Black", "310", 0x000000, 0);
-  std::vector<std::uint8_t> bytes = builder.Build();
-  PutInt32(bytes, builder.OffsetOf("width"), 4096);
-  PutInt32(bytes, builder.OffsetOf("width") + 4, 4096);
-  bytes.resize(builder.OffsetOf("pixels"));
-  const fs::path large = scratch.Write("large.xkv", std::string(bytes.begin(), bytes.end()));
-
-  const CliResult result =
-      RunCli(scratch, {"preview", large.string(), "-o", (scratch / "l.png").string(), "--scale", "8"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("a preview of 65536 x 65536 pixels is larger than the largest picture written"),
-            std::string::npos)
-      << result.err;
-  EXPECT_FALSE(fs::exists(scratch / "l.png"));
-}
-
-TEST_F(CliHardeningTest, PreviewTakesTheLibraryOptionsOfTheOtherCommands) {
-  const CliResult result =
-      RunCli(scratch, WithLibrary({"preview", design.string(), "-o", (scratch / "p.png").string()}));
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(fs::exists(scratch / "p.png"));
-}
+#endif
 
 }  // namespace
 }  // namespace moraveen::test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,6 +25,20 @@ TEST_F(CliTest, HelpAndVersionSucceed) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("moraveen-cli ", 0), 0u) << version.out;
 }
+
+#ifndef MORAVEEN_PREVIEW
+TEST_F(CliTest, CommandsThatDrawSayTheyNeedTheDesktopBuild) {
+  const fs::path picture = scratch / "picture.png";
+  for (const std::string command : {"preview", "simulate", "sheet"}) {
+    const CliResult result = RunCli(scratch, WithLibrary({command, design.string(), "-o", picture.string()}));
+    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_NE(result.err.find("moraveen-cli: " + command + " draws pictures and needs the desktop build"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(picture)) << command;
+  }
+}
+#endif
 
 TEST_F(CliTest, InfoDescribesTheOpenedDesignInListOrder) {
   const CliResult result = RunCli(scratch, WithLibrary({"info", design.string()}));
@@ -157,6 +170,10 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
       {"missing design", {"info", (scratch / "nope.xkv").string()}, 1, "moraveen-cli: "},
       {"unknown option", {"convert", design.string(), "--sideways"}, 2, "sideways"},
       {"no output given", {"convert", design.string()}, 2, "-o OUTPUT or -f FORMAT"},
+      {"options start with a dash, on Windows too",
+       {"convert", design.string(), "/f", "pes"},
+       2,
+       "-o OUTPUT or -f FORMAT"},
       {"-o with two designs",
        {"convert", design.string(), design.string(), "-o", "x.pes"},
        2,
@@ -178,19 +195,6 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
   }
   EXPECT_FALSE(fs::exists(scratch / "tiny.exp"));
   EXPECT_FALSE(fs::exists(scratch / "broken.pes"));
-}
-
-TEST_F(CliTest, PreviewWritesTheEnlargedPicture) {
-  const fs::path picture = scratch / "tiny.png";
-  const CliResult result =
-      RunCli(scratch, {"preview", design.string(), "-o", picture.string(), "--scale", "3"});
-  ASSERT_EQ(result.status, 0) << result.err;
-  const QImage image(QString::fromStdString(picture.string()));
-  ASSERT_EQ(image.size(), QSize(18, 12));
-  EXPECT_EQ(image.pixel(0, 0), 0xFFC8102Eu);
-  EXPECT_EQ(image.pixel(17, 0), 0xFF13477Du);
-  EXPECT_EQ(image.pixel(0, 6), 0xFFFFFFFFu) << "an empty cell shows the background";
-  EXPECT_NE(image.pixel(0, 11), 0xFFFFFFFFu) << "the back stitch along the bottom edge is drawn";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // writable files are replaced, links are kept, and an input is never written over.
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +42,9 @@ class FileBytesTest : public ::testing::Test {
  protected:
   FileBytesTest() {
     fs::create_directory(folder);
+#ifndef _WIN32
     mkfifo(pipe.c_str(), 0600);
+#endif
   }
   test::TempFolder temp;
   fs::path folder = temp / "folder";
@@ -52,13 +57,17 @@ TEST_F(FileBytesTest, OnlyRegularFilesAreReadAndNothingWaitsOrGrows) {
     fs::path path;
     std::string message;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"folder", folder, folder.string() + ": a folder, not a regular file; nothing was read"},
-      {"pipe without a writer", pipe, pipe.string() + ": a pipe, not a regular file; nothing was read"},
-      {"endless device", "/dev/zero", "/dev/zero: a device, not a regular file; nothing was read"},
       {"missing file", temp / "missing",
        (temp / "missing").string() + ": cannot open: No such file or directory"},
   };
+#ifndef _WIN32
+  cases.push_back(
+      {"pipe without a writer", pipe, pipe.string() + ": a pipe, not a regular file; nothing was read"});
+  cases.push_back(
+      {"endless device", "/dev/zero", "/dev/zero: a device, not a regular file; nothing was read"});
+#endif
   for (const Case& c : cases) {
     EXPECT_EQ(MessageOf([&] { ReadFileBytes(c.path, 1 << 20, "design file"); }), c.message) << c.name;
   }
@@ -87,12 +96,14 @@ TEST_F(FileBytesTest, TargetsThatAreNotWritableRegularFilesAreNeverReplaced) {
     fs::path target;
     std::string reason;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"folder", folder, "it is a folder, not a regular file; nothing was written"},
-      {"pipe", pipe, "it is a pipe, not a regular file; nothing was written"},
-      {"full device", "/dev/full", "it is a device, not a regular file; nothing was written"},
       {"read-only file", readOnly, "the file is read-only; nothing was written"},
   };
+#ifndef _WIN32
+  cases.push_back({"pipe", pipe, "it is a pipe, not a regular file; nothing was written"});
+  cases.push_back({"full device", "/dev/full", "it is a device, not a regular file; nothing was written"});
+#endif
   for (const Case& c : cases) {
     EXPECT_EQ(MessageOf([&] {
                 SaveFileAtomically(c.target, Bytes{1, 2, 3});
@@ -101,11 +112,15 @@ TEST_F(FileBytesTest, TargetsThatAreNotWritableRegularFilesAreNeverReplaced) {
         << c.name;
   }
   EXPECT_TRUE(fs::is_directory(folder));
+#ifndef _WIN32
   EXPECT_TRUE(fs::is_fifo(pipe));
+#endif
   EXPECT_EQ(ReadAll(readOnly), Bytes({'o', 'l', 'd'}));
   EXPECT_FALSE(HasTemporaryFile(temp.path()));
 }
 
+#ifndef _WIN32
+// Symbolic links need a privilege on Windows.
 TEST_F(FileBytesTest, ALinkedTargetKeepsItsLinkAndTheFileItNamesIsReplaced) {
   fs::create_directory(temp / "real");
   const fs::path real = temp.Write("real/rose.pes", "old");
@@ -124,14 +139,20 @@ TEST_F(FileBytesTest, ALinkedTargetKeepsItsLinkAndTheFileItNamesIsReplaced) {
   EXPECT_FALSE(HasTemporaryFile(temp.path()));
   EXPECT_FALSE(HasTemporaryFile(temp / "real"));
 }
+#endif
 
 TEST_F(FileBytesTest, AnOutputThatIsTheInputIsRefusedWhateverItsName) {
   const fs::path design = temp.Write("rose.xkv", "design");
   fs::create_hard_link(design, temp / "hard.pes");
+  std::vector<fs::path> outputs = {design, temp / "hard.pes", temp / "folder" / ".." / "rose.xkv"};
+  // A relative name reaches the file only from the same drive.
+  if (const fs::path relative = fs::relative(design, fs::current_path()); !relative.empty())
+    outputs.push_back(relative);
+#ifndef _WIN32
   fs::create_symlink(design, temp / "soft.pes");
-  const fs::path relative = fs::relative(design, fs::current_path());
-  for (const fs::path& output :
-       {design, temp / "hard.pes", temp / "soft.pes", temp / "folder" / ".." / "rose.xkv", relative}) {
+  outputs.push_back(temp / "soft.pes");
+#endif
+  for (const fs::path& output : outputs) {
     EXPECT_EQ(MessageOf([&] { RefuseToOverwriteInput(output, design); }),
               "Cannot write the file \"" + output.string() + "\": it is the input " + design.string() +
                   "; nothing was written");

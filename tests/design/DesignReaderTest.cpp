@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/Error.h"
+#include "common/FileBytes.h"
 #include "design/DesignReader.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
@@ -477,23 +479,22 @@ TEST_F(DesignReaderTest, MissingFileIsAnErrorNamingIt) {
   }
 }
 
+// The name as the user gave it, in any language.
 TEST_F(DesignReaderTest, ErrorsFromAFileNameItWithoutItsFolder) {
   test::TempFolder folder;
-  const auto path = folder.path() / "bad.xkv";
   Bytes bytes = DesignFileBuilder().Build();
   PutInt32(bytes, 36, 10000);
-  folder.Write("bad.xkv", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  EXPECT_THROW(
-      {
-        try {
-          ReadDesignFile(file, document, path.string());
-        } catch (const Error& e) {
-          EXPECT_EQ(std::string(e.what()),
-                    "bad.xkv: colorsname: string length 10000 exceeds 9999 (offset 0x24)");
-          throw;
-        }
-      },
-      Error);
+  for (const std::string name : {"bad.xkv", "Rosé ♥ 刺繍.xkv"}) {
+    const std::string path = PathToUtf8(folder.path() / PathFromUtf8(name));
+    std::ofstream(PathFromUtf8(path), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    try {
+      ReadDesignFile(file, document, path);
+      ADD_FAILURE() << "no error for " << name;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), name + ": colorsname: string length 10000 exceeds 9999 (offset 0x24)");
+    }
+  }
 }
 
 TEST(PackedToAlphaColor, RedComesFromTheFirstByteAndAlphaIsOpaque) {

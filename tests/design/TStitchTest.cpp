@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "common/Error.h"
+#include "common/FileBytes.h"
 #include "design/DesignView.h"
 #include "design/LibraryFixture.h"
 #include "design/TStitch.h"
 #include "support/RecordingView.h"
+#include "support/ScopedEnv.h"
 
 namespace moraveen {
 namespace {
 
 using test::RecordingView;
+using test::ScopedEnv;
 
 using TStitchTest = test::LibraryFixture;
 
@@ -115,30 +118,6 @@ TEST(TRhode, CloneOfAnEmptyRhodeHasItsOwnEmptyList) {
 }
 
 #ifndef _WIN32
-// Restores one environment variable when the test ends.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(DefaultLibraryFolders, LiveInTheWinePrefix) {
   ScopedEnv prefix("WINEPREFIX", "/srv/wine");
   const LibraryFolders folders = DefaultLibraryFolders();
@@ -151,6 +130,24 @@ TEST(DefaultLibraryFolders, PrefixDefaultsToDotWineInHome) {
   ScopedEnv home("HOME", "/home/ann");
   EXPECT_EQ(DefaultLibraryFolders().palettes,
             "/home/ann/.wine/drive_c/ProgramData/Brandovia/Velloran 5/Palettes");
+}
+#else
+TEST(DefaultLibraryFolders, LiveUnderProgramDataOrItsUsualPlace) {
+  struct Case {
+    const char* programData;
+    const char* velloran;
+  };
+  const Case cases[] = {
+      {"D:\\Gemeinsame Daten", "D:\\Gemeinsame Daten\\Brandovia\\Velloran 5\\"},
+      {"C:\\Données partagées", "C:\\Données partagées\\Brandovia\\Velloran 5\\"},
+      {nullptr, "C:\\ProgramData\\Brandovia\\Velloran 5\\"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv programData("ProgramData", c.programData);
+    const LibraryFolders folders = DefaultLibraryFolders();
+    EXPECT_EQ(PathToUtf8(folders.palettes), std::string(c.velloran) + "Palettes") << c.velloran;
+    EXPECT_EQ(PathToUtf8(folders.characters), std::string(c.velloran) + "Characters") << c.velloran;
+  }
 }
 #endif
 

@@ -17,7 +17,9 @@
 #include "output/WriteEmbFile.h"
 #include "stitches/BuildEmbPattern.h"
 #include "support/EmbroideryDecoders.h"
+#ifndef _WIN32
 #include "support/FileSizeLimit.h"
+#endif
 
 namespace moraveen {
 namespace {
@@ -194,6 +196,8 @@ TEST_F(WriteEmbFileOnDisk, SaveOverAFolderFailsNamingTheFileAndLeavesNoTemporary
   EXPECT_TRUE(fs::exists(folder / "rose.pec" / "inside"));
 }
 
+#ifndef _WIN32
+// The full disk is a file-size limit, which only POSIX systems have.
 TEST_F(WriteEmbFileOnDisk, WriteFailureHalfwayLeavesTheOldFileAndNoStrayFile) {
   Put(folder / "rose.pes", {9, 9, 9});
   {
@@ -203,6 +207,7 @@ TEST_F(WriteEmbFileOnDisk, WriteFailureHalfwayLeavesTheOldFileAndNoStrayFile) {
   EXPECT_EQ(Read(folder / "rose.pes"), (Bytes{9, 9, 9}));
   EXPECT_EQ(Names(), std::vector<std::string>{"rose.pes"});
 }
+#endif
 
 TEST_F(WriteEmbFileOnDisk, SaveIntoAMissingFolderFailsNamingTheFile) {
   const fs::path target = folder / "missing" / "rose.pcs";
@@ -219,10 +224,11 @@ TEST_F(WriteEmbFileOnDisk, SaveFileAtomicallyWritesExactBytesAndKeepsPermissions
   const fs::path target = folder / "plain.bin";
   Put(target, {1});
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // What the system made of them: Windows keeps only whether the file is read-only.
+  const fs::perms before = fs::status(target).permissions();
   SaveFileAtomically(target, Bytes{0, 255, 10, 13, 26});
   EXPECT_EQ(Read(target), (Bytes{0, 255, 10, 13, 26}));
-  EXPECT_EQ(fs::status(target).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(target).permissions(), before);
   SaveFileAtomically(target, Bytes{});
   EXPECT_TRUE(Read(target).empty());
   EXPECT_EQ(Names(), std::vector<std::string>{"plain.bin"});

@@ -8,9 +8,13 @@
 #include <random>
 
 #include "common/Error.h"
+#include "common/FileBytes.h"
 #include "settings/uTargetCore.h"
-#include "support/FileSizeLimit.h"
 #include "support/RecordingHost.h"
+#ifndef _WIN32
+#include "support/FileSizeLimit.h"
+#endif
+#include "support/ScopedEnv.h"
 
 namespace moraveen {
 namespace {
@@ -21,6 +25,7 @@ constexpr const char* kDefaultDocument =
     R"({"threadThik":0.300000011920929,"widthofCrosses":3,"heightofCrosses":3,"writeBackStitches":false,"stitchLikeCross":false})";
 
 using test::RecordingHost;
+using test::ScopedEnv;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -197,6 +202,8 @@ TEST_F(SettingsStoreTest, FileThatCannotBeCreatedIsReportedAndClosesTheWindow) {
   EXPECT_EQ(host.closeRequests, 1);
 }
 
+#ifndef _WIN32
+// The full disk is a file-size limit, which only POSIX systems have.
 TEST_F(SettingsStoreTest, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   WriteConfig(kDefaultDocument);
   TSettingsStore store(host, root);
@@ -214,6 +221,7 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   ASSERT_TRUE(ReadSettingsFile(ConfigFile()).has_value());
   EXPECT_EQ(ReadSettingsFile(ConfigFile())->WidthOfCrosses(), 5);
 }
+#endif
 
 TEST_F(SettingsStoreTest, ReadSettingsFileHasNoSideEffects) {
   EXPECT_FALSE(ReadSettingsFile(root / "missing.cfg").has_value());
@@ -300,19 +308,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsNumberFormat,
                                          NumberCase{"negative", -1.5f, "-1.5"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
+#ifdef _WIN32
+TEST(DefaultAppDataFolder, IsAppDataWhateverItsName) {
+  for (const char* appData : {"C:\\Users\\ann\\AppData\\Roaming", "C:\\Users\\Zoë Łukasz\\AppData\\Roaming",
+                              "C:\\Users\\佐藤\\AppData\\Roaming"}) {
+    ScopedEnv folder("APPDATA", appData);
+    EXPECT_EQ(PathToUtf8(DefaultAppDataFolder()), appData);
   }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
+  ScopedEnv none("APPDATA", nullptr);
+  EXPECT_EQ(DefaultAppDataFolder(), fs::path()) << "no folder rather than the current one";
+}
+#else
 TEST(DefaultAppDataFolder, PrefersXdgConfigHomeThenHomeConfig) {
   ScopedEnv home("HOME", "/home/someone");
   {
@@ -322,6 +328,7 @@ TEST(DefaultAppDataFolder, PrefersXdgConfigHomeThenHomeConfig) {
   ScopedEnv xdg("XDG_CONFIG_HOME", "");
   EXPECT_EQ(DefaultAppDataFolder(), fs::path("/home/someone/.config"));
 }
+#endif
 
 }  // namespace
 }  // namespace moraveen
