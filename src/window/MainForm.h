@@ -14,6 +14,7 @@
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "pictures/Preview.h"
+#include "settings/OptionsFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/SettingsCheck.h"
 #include "window/DialogSeam.h"
@@ -23,14 +24,17 @@ class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QTextBrowser;
+class QToolButton;
 
 namespace moraveen {
 
+class ConvertStatus;
 class FitImage;
 class NavigationPane;
 class StitchView;
@@ -41,6 +45,8 @@ struct MainFormEnvironment {
   std::optional<std::filesystem::path> appDataFolder;  // none: DefaultAppDataFolder()
   std::optional<LibraryFolders> libraryFolders;        // none: DefaultLibraryFolders()
   std::shared_ptr<IDialogs> dialogs;                   // null: the real dialogs
+  // Shows a written file's folder; null: the desktop's file manager.
+  std::function<void(const std::filesystem::path& folder)> showFolder;
 };
 
 class TFMain : public QWidget, public IDesignView, public ISettingsHost {
@@ -59,6 +65,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
 
   // Opens a design as the Open command does once its dialog is confirmed; errors are reported.
   void OpenDesignFile(const std::string& fileName);
+  // Another start of the program asked for this window, with its design or none.
+  void BringForward(const std::string& fileName);
 
   TTargetSettings* TargetSettings() { return store_.TargetSettings(); }
   const std::filesystem::path& SettingsFileName() const { return store_.SettingsFileName(); }
@@ -81,6 +89,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // A spin box of the settings page, the setting it edits and the label beside it that names the
@@ -99,6 +109,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QWidget* CreateHelpPage();
   QWidget* CreateAboutPage();
   void CreateNavigationPane();
+  void AddShortcuts();
   void ConnectHandlers();
   void CenterOnScreen();
 
@@ -120,14 +131,17 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Rows grow to show their problems; the list takes the height of its rows.
   void FitSettingsRows();
   void SaveAndRelease();
+  void SaveOptions();
   void ShowPage(QWidget* page);
 
   // Runs a command; an error that escapes it is shown in a message box and the window goes on.
   void RunCommand(const std::function<void()>& command);
 
   std::shared_ptr<IDialogs> dialogs_;
+  std::function<void(const std::filesystem::path& folder)> showFolder_;
   QtPreviewPictures pictures_;
   TSettingsStore store_;
+  TOptionsFile options_;
   DesignSession session_;
   bool fillSettings = false;
   bool closeRequested_ = false;
@@ -149,7 +163,10 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QWidget* tabImage = nullptr;
   QFrame* pnlControls = nullptr;
   QPushButton* btnOpen = nullptr;
+  QToolButton* btnRecent = nullptr;
+  QMenu* recentMenu = nullptr;
   QPushButton* btnConvert = nullptr;
+  ConvertStatus* convertStatus_ = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* LabelColor = nullptr;
   QLabel* LabelColorCount = nullptr;
