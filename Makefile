@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run check test sanitize fuzz fuzz-corpus samples clean
+.PHONY: all deps build run check test package package-check sanitize fuzz fuzz-corpus samples clean
 
 all: build
 
@@ -24,9 +24,19 @@ run: build
 check: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Everything, in this order: the normal tests, the same tests (window included) built with
-# AddressSanitizer and UBSan, then a short run of every fuzz target from its seed corpus.
-test: check sanitize fuzz
+# Everything, in this order: the normal tests, the Debian package built from the same build and
+# checked, the same tests (window included) built with AddressSanitizer and UBSan, then a short run
+# of every fuzz target from its seed corpus.
+test: check package-check sanitize fuzz
+
+# The Debian package: $(BUILD)/moraveen_<version>-1_<arch>.deb.
+package: build
+	@rm -f $(BUILD)/moraveen_*.deb
+	@cmake --build $(BUILD) -j $(JOBS) --target package
+
+# Its file list and lintian, then apt installs it, runs it and removes it again.
+package-check: package
+	scripts/check-package.sh $(BUILD)
 
 # Leak detection stays on: no suppression is needed, Qt's own allocations included.
 sanitize: deps
