@@ -17,10 +17,11 @@ set(CPACK_PACKAGE_VENDOR "The Moraveen developers")
 set(CPACK_PACKAGE_CONTACT "Moraveen developers <moraveen@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert cross-stitch designs into machine-embroidery files")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Moraveen opens counted cross-stitch designs made with Velloran (*.xkv, *.xkvp),
-shows a coloured preview with the colours in use, and converts the design into a
-machine-embroidery file: PES and PEC (Brother), PCS (Pfaff), XXX (Singer) or DST.
-It comes as a window program and as the command line moraveen-cli.")
+    "Moraveen opens counted cross-stitch designs made with Velloran
+(*.xkv, *.xkvp), shows a coloured preview with the colours in use, and
+converts the design into a machine-embroidery file: PES and PEC (Brother),
+PCS (Pfaff), XXX (Singer) or DST. It comes as a window program and as the
+command line moraveen-cli.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

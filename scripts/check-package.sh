@@ -39,7 +39,7 @@ done < <(grep -v '/$' <<<"$listing")
 [ $status -eq 0 ] || exit 1
 
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 echo "== desktop entry and AppStream data"
 contents=$(mktemp -d)

@@ -22,7 +22,6 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,6 +63,7 @@ const char* WindowStyle = R"(
   #pnlControls QPushButton { min-height: 32px; font-size: 14px; }
   #Panel1 { background: #eef0f4; border-top: 1px solid #d5d9e0; }
   #Panel1 QLabel { color: #3c4250; }
+  #convertStatus { background: #e6f2e8; border-top: 1px solid #c4dfc9; }
   #lbSettings { border: 1px solid #d5d9e0; }
   .SettingProblem { color: #c62828; font-size: 12px; }
 )";
@@ -111,13 +111,12 @@ QLabel* ProblemLabel(const QString& name, QWidget* parent) {
   return label;
 }
 
-// The About page's last lines: the version and the licence.
+// The About page's last line: the licence.
 QString LicenceText() {
   return QStringLiteral(
-             "Moraveen %1<br>Free software: you may share and change it under the "
-             "<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GNU General Public License</a>, "
-             "version 3 or (at your option) any later version. It comes with no warranty.")
-      .arg(QStringLiteral(MORAVEEN_VERSION));
+      "Free software: you may share and change it under the "
+      "<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GNU General Public License</a>, "
+      "version 3 or (at your option) any later version. It comes with no warranty.");
 }
 
 // Why converting the design would stitch nothing; empty when it stitches something.
@@ -197,12 +196,9 @@ QWidget* TFMain::CreateDesignPage() {
   btnOpen->setObjectName(QStringLiteral("btnOpen"));
   btnOpen->setFixedWidth(105);
   btnOpen->setToolTip(ShortcutTip(QStringLiteral("Open a design"), OpenDesign->shortcut()));
-  btnRecent = new QToolButton(pnlControls);
+  btnRecent = new QPushButton(QStringLiteral("Recent"), pnlControls);
   btnRecent->setObjectName(QStringLiteral("btnRecent"));
-  btnRecent->setText(QStringLiteral("Recent"));
   btnRecent->setToolTip(QStringLiteral("Open one of the last designs"));
-  btnRecent->setPopupMode(QToolButton::InstantPopup);
-  btnRecent->setToolButtonStyle(Qt::ToolButtonTextOnly);
   recentMenu = new QMenu(btnRecent);
   recentMenu->setObjectName(QStringLiteral("recentMenu"));
   btnRecent->setMenu(recentMenu);

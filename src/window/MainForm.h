@@ -30,7 +30,6 @@ class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QTextBrowser;
-class QToolButton;
 
 namespace moraveen {
 
@@ -163,7 +162,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QWidget* tabImage = nullptr;
   QFrame* pnlControls = nullptr;
   QPushButton* btnOpen = nullptr;
-  QToolButton* btnRecent = nullptr;
+  QPushButton* btnRecent = nullptr;
   QMenu* recentMenu = nullptr;
   QPushButton* btnConvert = nullptr;
   ConvertStatus* convertStatus_ = nullptr;

@@ -1,4 +1,4 @@
-// The About page names the version and the licence.
+// The About page names the licence.
 
 #include <QLabel>
 
@@ -9,14 +9,13 @@ namespace {
 
 using AboutPageTest = WindowFixture;
 
-TEST_F(AboutPageTest, NamesVersionAndLicence) {
+TEST_F(AboutPageTest, NamesTheLicence) {
   ShowWindow();
   Click("sbAbout");
   auto* licence = Find<QLabel>("LabelLicence");
   ASSERT_NE(licence, nullptr);
   EXPECT_TRUE(licence->isVisible());
   const QString text = licence->text();
-  EXPECT_TRUE(text.contains(QStringLiteral("Moraveen " MORAVEEN_VERSION))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("GNU General Public License"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("version 3 or (at your option) any later version")));
 }
