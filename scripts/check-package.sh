@@ -47,6 +47,10 @@ trap 'rm -rf "$contents"' EXIT
 dpkg-deb -x "$deb" "$contents"
 desktop-file-validate "$contents/usr/share/applications/moraveen.desktop"
 appstreamcli validate --no-net "$contents/usr/share/metainfo/org.moraveen.Moraveen.metainfo.xml"
+# The software centre shows the release the package holds.
+version=$(dpkg-deb -f "$deb" Version)
+grep -qF "<release version=\"${version%-*}\"" "$contents/usr/share/metainfo/org.moraveen.Moraveen.metainfo.xml" ||
+  { echo "the AppStream data has no release ${version%-*}" >&2; exit 1; }
 
 echo "== install, run, remove"
 if dpkg-query -W -f='${Status}' moraveen 2>/dev/null | grep -q "install ok installed"; then
