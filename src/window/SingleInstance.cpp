@@ -30,12 +30,15 @@ bool SingleInstance::HandOver(const QString& design) const {
 }
 
 bool SingleInstance::Listen() {
+  // listen() would take the name even from a running window, so ask first whether one answers.
+  QLocalSocket probe;
+  probe.connectToServer(name_);
+  if (probe.waitForConnected(HandOverTimeoutMs)) return false;
+  // Left behind by a window that crashed: nobody answers, so the name is free to take.
+  QLocalServer::removeServer(name_);
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Accept);
-  if (server_->listen(name_)) return true;
-  // Left behind by a window that crashed: nobody answered HandOver, so the name is free to take.
-  QLocalServer::removeServer(name_);
   return server_->listen(name_);
 }
 

@@ -21,7 +21,8 @@ class SingleInstance : public QObject {
 
   // True when a running instance took the request; `design` may be empty (just come forward).
   bool HandOver(const QString& design) const;
-  // Becomes the running instance; false when the name cannot be taken.
+  // Becomes the running instance; false when the name cannot be taken, for instance because
+  // another start took it since HandOver.
   bool Listen();
 
  signals:

@@ -42,8 +42,10 @@ int main(int argc, char* argv[]) {
   if (!screenshotRun) {
     // The running window has its own working folder.
     const QString design = arguments.Design();
-    if (instance.HandOver(design.isEmpty() ? design : QFileInfo(design).absoluteFilePath())) return 0;
-    instance.Listen();
+    const QString handed = design.isEmpty() ? design : QFileInfo(design).absoluteFilePath();
+    if (instance.HandOver(handed)) return 0;
+    // Two starts at once: the one that lost the name hands over to the one that took it.
+    if (!instance.Listen() && instance.HandOver(handed)) return 0;
   }
 
   moraveen::MainFormEnvironment environment;

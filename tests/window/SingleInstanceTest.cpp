@@ -42,6 +42,21 @@ TEST_F(SingleInstanceTest, StartWithoutDesignOnlyAsksTheWindowForward) {
   EXPECT_EQ(requests, std::vector<QString>{QString()});
 }
 
+TEST_F(SingleInstanceTest, ALaterStartLeavesTheNameToTheRunningOne) {
+  const QString name = ScratchName();
+  SingleInstance running(name);
+  ASSERT_TRUE(running.Listen());
+  std::vector<QString> requests;
+  QObject::connect(&running, &SingleInstance::Requested,
+                   [&](const QString& design) { requests.push_back(design); });
+
+  SingleInstance later(name);
+  EXPECT_FALSE(later.Listen());
+  EXPECT_TRUE(later.HandOver(QStringLiteral("/x/rose.xkv")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !requests.empty() && !requests.back().isEmpty(); }, 5000));
+  EXPECT_EQ(requests.back(), QStringLiteral("/x/rose.xkv"));
+}
+
 TEST_F(SingleInstanceTest, NobodyRunningNobodyTakesIt) {
   EXPECT_FALSE(SingleInstance(ScratchName()).HandOver(QStringLiteral("/x/rose.xkv")));
 }
