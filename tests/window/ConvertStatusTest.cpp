@@ -4,7 +4,6 @@
 #include <QLabel>
 
 #include "WindowFixture.h"
-#include "output/WriteEmbFile.h"
 #include "settings/OptionsFile.h"
 #include "window/ConvertStatus.h"
 
@@ -14,7 +13,7 @@ namespace {
 using ConvertStatusTest = WindowFixture;
 
 TEST_F(ConvertStatusTest, SaysWhatWasWrittenAndShowsItsFolder) {
-  TFMain& window = ShowWindow();
+  ShowWindow();
   OpenDesign(WriteDesign("rose.xkv"));
   auto* status = Find<ConvertStatus>("convertStatus");
   ASSERT_NE(status, nullptr);
@@ -26,16 +25,9 @@ TEST_F(ConvertStatusTest, SaysWhatWasWrittenAndShowsItsFolder) {
   Click("btnConvert");
   ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
 
-  // What the file holds, encoded again from the same design and settings.
-  ConversionSummary summary;
-  ASSERT_TRUE(EncodeEmbFile(target.string(), *window.Session().CurrentDesignFile(),
-                            *window.Session().ColorSymbolList(), *window.TargetSettings(), &summary));
-  ASSERT_GT(summary.stitches, 0);
+  // Three full cells in two colours, sewn with the default settings.
   EXPECT_TRUE(status->isVisible());
-  EXPECT_EQ(status->Text(), QStringLiteral("Wrote rose.pcs: %1 stitches, 2 colours, %2 × %3 mm")
-                                .arg(summary.stitches)
-                                .arg(summary.width / 10, 0, 'f', 1)
-                                .arg(summary.height / 10, 0, 'f', 1));
+  EXPECT_EQ(status->Text().toStdString(), "Wrote rose.pcs: 60 stitches, 2 colours, 9.6 × 6.0 mm");
 
   Click("btnShowInFolder");
   EXPECT_EQ(shownFolders, std::vector<std::filesystem::path>{target.parent_path()});
