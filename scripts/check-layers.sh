@@ -17,11 +17,12 @@ declare -A allowed=(
   [formats]="common design settings stitches"
   [output]="common design settings stitches formats"
   [report]="common design settings stitches formats output"
+  [hoops]="common design settings stitches formats output"
   [pictures]="common design open settings stitches formats output report"
-  [window]="common design open settings stitches formats output report pictures"
-  [cli]="common design open settings stitches formats output report pictures"
+  [window]="common design open settings stitches formats output report hoops pictures"
+  [cli]="common design open settings stitches formats output report hoops pictures"
 )
-core="common design open settings stitches formats output report"
+core="common design open settings stitches formats output report hoops"
 
 status=0
 for dir in "$src"/*/; do

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/TStitch.h"
+#include "hoops/HoopConversion.h"
 #include "settings/uTargetCore.h"
 
 namespace moraveen::cli {
@@ -43,6 +44,8 @@ struct ConvertOptions {
   std::optional<std::filesystem::path> directory;  // -d with -f
   SettingOverrides settings;
   LibraryOptions library;
+  HoopOptions hoop;
+  bool json = false;  // one JSON array on stdout instead of summary lines
 };
 
 struct PreviewOptions {

@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -10,6 +10,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "design/DesignView.h"
+#include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
@@ -39,10 +40,38 @@ void CheckOutput(const std::string& output, const std::vector<std::string>& desi
   }
 }
 
-std::string Millimetres(double units) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", units / 10.0);
-  return text;
+void PrintSummary(std::ostream& out, const std::string& design, const HoopedFile& file) {
+  out << design << " -> " << file.fileName << ": " << file.summary.stitches << " stitches, "
+      << file.summary.colors << " colours, " << MillimetreText(file.WidthMm()) << " x "
+      << MillimetreText(file.HeightMm()) << " mm, " << FitText(file.fit);
+  if (file.part) {
+    const CellRect& c = file.part->cells;
+    out << ", part " << file.part->index << " of " << file.part->count << " (cells " << c.x0 << "," << c.y0
+        << " to " << c.x1 - 1 << "," << c.y1 - 1 << ")";
+  }
+  out << '\n';
+}
+
+nlohmann::ordered_json SummaryJson(const std::string& design, const HoopedFile& file) {
+  nlohmann::ordered_json entry{
+      {"input", design},
+      {"output", file.fileName},
+      {"stitches", file.summary.stitches},
+      {"colors", file.summary.colors},
+      {"widthMm", file.WidthMm()},
+      {"heightMm", file.HeightMm()},
+      {"hoop",
+       {{"width", file.fit.hoop.width},
+        {"height", file.fit.hoop.height},
+        {"fits", file.fit.fits},
+        {"rotated", file.fit.rotated}}},
+  };
+  if (file.part) {
+    const CellRect& c = file.part->cells;
+    entry["part"] = {
+        {"index", file.part->index}, {"count", file.part->count}, {"cells", {c.x0, c.y0, c.x1, c.y1}}};
+  }
+  return entry;
 }
 
 }  // namespace
@@ -53,30 +82,43 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   NullDesignView view;
   DesignSession session(options.library.Resolve(), view, nullptr, {});
   std::vector<std::pair<std::string, std::string>> written;
+  nlohmann::ordered_json summaries = nlohmann::ordered_json::array();
   int status = 0;
   for (const std::string& design : options.designs) {
     const std::string output = OutputFor(options, design);
     try {
       CheckOutput(output, options.designs, written);
       session.OpenDesignFile(design, "");
-      ConversionSummary summary;
-      const WriteOutcome outcome =
-          WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary);
-      if (outcome == WriteOutcome::NoWriterForExtension) {
+      const auto files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(),
+                                       *settings, options.hoop);
+      if (!files) {
         ReportFailure(err, output,
                       "no embroidery format for this extension; nothing was written (supported: " +
                           SupportedExtensionsText() + ")");
         status = 1;
         continue;
       }
-      written.emplace_back(design, output);
-      out << design << " -> " << output << ": " << summary.stitches << " stitches, " << summary.colors
-          << " colours, " << Millimetres(summary.width) << " x " << Millimetres(summary.height) << " mm\n";
+      for (const HoopedFile& file : *files) CheckOutput(file.fileName, options.designs, written);
+      SaveHoopedFiles(*files);
+      for (const HoopedFile& file : *files) {
+        written.emplace_back(design, file.fileName);
+        if (!file.fit.fits) {
+          err << "moraveen-cli: warning: " << file.fileName << ": the design is "
+              << MillimetreText(file.WidthMm()) << " x " << MillimetreText(file.HeightMm())
+              << " mm and does not fit the " << HoopText(file.fit.hoop) << " hoop\n";
+        }
+        if (options.json) {
+          summaries.push_back(SummaryJson(design, file));
+        } else {
+          PrintSummary(out, design, file);
+        }
+      }
     } catch (const std::exception& e) {
       ReportFailure(err, design, e.what());
       status = 1;
     }
   }
+  if (options.json) out << summaries.dump(2) << '\n';
   return status;
 }
 

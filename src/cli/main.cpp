@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "hoops/Hoop.h"
 #include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
 
@@ -56,6 +57,33 @@ void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
                      "Settings file to start from: one JSON object (default: the window's stored settings)");
 }
 
+void AddHoopOptions(CLI::App& command, ConvertOptions& convert) {
+  command
+      .add_option_function<std::string>(
+          "--hoop", [&convert](const std::string& text) { convert.hoop.hoop = moraveen::ParseHoop(text); },
+          "Hoop WIDTHxHEIGHT in mm, e.g. 200x300 (default: the format's own)")
+      ->check([](const std::string& text) {
+        try {
+          moraveen::ParseHoop(text);
+          return std::string();
+        } catch (const std::exception& e) {
+          return std::string(e.what());
+        }
+      });
+  command.add_flag("--rotate", convert.hoop.rotate,
+                   "Turn a design by 90 degrees when only that way it fits the hoop");
+  auto* split =
+      command.add_flag("--split", convert.hoop.split,
+                       "Write parts NAME-<i>of<n> that each fit the hoop instead of the whole design");
+  command
+      .add_flag_callback(
+          "--no-marks", [&convert] { convert.hoop.marks = false; },
+          "Sew the parts of --split without alignment marks")
+      ->needs(split);
+  command.add_flag("--json", convert.json,
+                   "Print one JSON array describing the written files instead of lines");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +112,7 @@ int main(int argc, char** argv) {
   output->excludes(format);
   AddSettingOptions(*convertCommand, convert.settings);
   AddLibraryOptions(*convertCommand, convert.library);
+  AddHoopOptions(*convertCommand, convert);
 
   ReportOptions report;
   auto* reportCommand =

@@ -57,10 +57,16 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
                                                        const std::vector<TColorSymbols>& colorList,
                                                        const TTargetSettings& settings,
                                                        ConversionSummary* summary) {
-  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
-  if (!writer) return std::nullopt;
+  if (!CreateWriterForFile(fileName)) return std::nullopt;
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, fileName, design, colorList, settings);
+  return EncodeEmbPattern(fileName, pattern, summary);
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeEmbPattern(const std::string& fileName, EmbPattern& pattern,
+                                                          ConversionSummary* summary) {
+  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
+  if (!writer) return std::nullopt;
   NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);

@@ -14,6 +14,7 @@
 
 namespace moraveen {
 
+class EmbPattern;
 class TTargetSettings;
 class Writer;
 class xkvFile;
@@ -44,6 +45,11 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
                                                        const std::vector<TColorSymbols>& colorList,
                                                        const TTargetSettings& settings,
                                                        ConversionSummary* summary = nullptr);
+
+// The complete file for `fileName` holding `pattern` (normalised for the writer on the way);
+// nullopt when no writer takes the extension.
+std::optional<std::vector<std::uint8_t>> EncodeEmbPattern(const std::string& fileName, EmbPattern& pattern,
+                                                          ConversionSummary* summary = nullptr);
 
 // Converts the design and saves it as `fileName` (UTF-8). Without a writer for the extension
 // nothing is built and no file is touched. Any failure leaves an existing file unchanged.

@@ -28,6 +28,7 @@
 #include "common/FileBytes.h"
 #include "design/TStitch.h"
 #include "formats/FormatTable.h"
+#include "hoops/HoopOptionsFile.h"
 #include "output/WriteEmbFile.h"
 #include "pictures/SymbolGlyphs.h"
 #include "pictures/ThreadSheet.h"
@@ -38,6 +39,7 @@
 #include "window/DropOpen.h"
 #include "window/FitImage.h"
 #include "window/HelpPage.h"
+#include "window/HoopChoice.h"
 #include "window/NavigationPane.h"
 #include "window/RecentFiles.h"
 #include "window/Shortcuts.h"
@@ -135,6 +137,7 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
       showFolder_(std::move(environment.showFolder)),
       store_(*this, environment.appDataFolder.value_or(DefaultAppDataFolder())),
       options_(OptionsFileName(environment.appDataFolder.value_or(DefaultAppDataFolder()))),
+      hoopOptions_(LoadHoopOptions(options_)),
       session_(environment.libraryFolders.value_or(DefaultLibraryFolders()), *this, &pictures_,
                QtGlyphRenderer()) {
   InitResources();
@@ -205,6 +208,10 @@ QWidget* TFMain::CreateDesignPage() {
   btnConvert = new QPushButton(QStringLiteral("Convert"), pnlControls);
   btnConvert->setObjectName(QStringLiteral("btnConvert"));
   btnConvert->setFixedWidth(129);
+  btnSplit = new QPushButton(QStringLiteral("Split into hoopings…"), pnlControls);
+  btnSplit->setObjectName(QStringLiteral("btnSplit"));
+  btnSplit->setToolTip(
+      QStringLiteral("Write the design as parts that each fit the hoop, with marks to line them up"));
   btnThreadSheet = new QPushButton(QStringLiteral("Thread sheet…"), pnlControls);
   btnThreadSheet->setObjectName(QStringLiteral("btnThreadSheet"));
   btnThreadSheet->setToolTip(
@@ -226,6 +233,7 @@ QWidget* TFMain::CreateDesignPage() {
   buttons->addWidget(btnOpen);
   buttons->addWidget(btnRecent);
   buttons->addWidget(btnConvert);
+  buttons->addWidget(btnSplit);
   buttons->addWidget(btnThreadSheet);
   buttons->addStretch(1);
   buttons->addWidget(btnChart);
@@ -276,6 +284,7 @@ QWidget* TFMain::CreateDesignPage() {
   LabelColorCount = NamedLabel(QStringLiteral("LabelColorCount"), QString(), Panel1);
   LabelWidth = NamedLabel(QStringLiteral("LabelWidth"), QString(), Panel1);
   LabelHeight = NamedLabel(QStringLiteral("LabelHeight"), QString(), Panel1);
+  LabelHoopFit = NamedLabel(QStringLiteral("LabelHoopFit"), QString(), Panel1);
   auto* info = new QHBoxLayout(Panel1);
   info->setContentsMargins(12, 0, 12, 0);
   info->setSpacing(6);
@@ -290,6 +299,8 @@ QWidget* TFMain::CreateDesignPage() {
   info->addWidget(LabelWidth);
   info->addWidget(caption("  x "));
   info->addWidget(LabelHeight);
+  info->addSpacing(18);
+  info->addWidget(LabelHoopFit);
   info->addStretch(1);
   for (QLabel* value : {LabelColor, LabelColorCount, LabelWidth, LabelHeight}) {
     QFont bold = value->font();
@@ -373,6 +384,15 @@ QWidget* TFMain::CreateSettingsPage() {
   });
   addRow("LbiStitchLike", "Stitch like Cross/Rectangle", {SwitchLikeCross, stitchShape}, true);
   addRow("LbiStitchKinds", "Write Backstitches", {SwitchBackStitches}, true);
+  hoopChoice_ = new HoopChoice(page);
+  hoopChoice_->setObjectName(QStringLiteral("hoopChoice"));
+  SwitchRotate = new ToggleSwitch(page);
+  SwitchRotate->setObjectName(QStringLiteral("SwitchRotate"));
+  SwitchMarks = new ToggleSwitch(page);
+  SwitchMarks->setObjectName(QStringLiteral("SwitchMarks"));
+  addRow("LbiHoop", "Hoop", {hoopChoice_}, false);
+  addRow("LbiRotate", "Turn the design to fit the hoop", {SwitchRotate}, true);
+  addRow("LbiMarks", "Alignment marks on split parts", {SwitchMarks}, true);
   lbSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lbSettings->viewport()->installEventFilter(this);
   lbSettings->setMaximumWidth(820);
@@ -475,6 +495,7 @@ void TFMain::ConnectHandlers() {
                    [this](const std::string& file) { OpenDesignFile(file); });
   });
   connect(btnConvert, &QPushButton::clicked, this, &TFMain::btnConvertClick);
+  connect(btnSplit, &QPushButton::clicked, this, [this] { RunCommand([this] { SplitDesign(); }); });
   connect(btnThreadSheet, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveThreadSheet(); }); });
   connect(btnChart, &QPushButton::toggled, this, [this](bool on) {
     designViews_->setCurrentWidget(on ? static_cast<QWidget*>(Image) : stitchView_);
@@ -503,6 +524,13 @@ void TFMain::ConnectHandlers() {
       SettingsChange([&](TTargetSettings& settings) { (settings.*set)(on); });
     });
   }
+  connect(hoopChoice_, &HoopChoice::changed, this, [this] {
+    HoopOptionsChange([this](HoopOptions& hoop) { hoop.hoop = hoopChoice_->SelectedHoop(); });
+  });
+  connect(SwitchRotate, &ToggleSwitch::toggled, this,
+          [this](bool on) { HoopOptionsChange([on](HoopOptions& hoop) { hoop.rotate = on; }); });
+  connect(SwitchMarks, &ToggleSwitch::toggled, this,
+          [this](bool on) { HoopOptionsChange([on](HoopOptions& hoop) { hoop.marks = on; }); });
 }
 
 void TFMain::CenterOnScreen() {
@@ -610,6 +638,7 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
   Grid1->viewport()->update();
   stitchView_->Invalidate();
   UpdateCommands();
+  ShowHoopFit();
 }
 
 void TFMain::BringForward(const std::string& fileName) {
@@ -631,8 +660,8 @@ void TFMain::dropEvent(QDropEvent* event) {
 }
 
 void TFMain::UpdateCommands() {
-  btnConvert->setEnabled(session_.CurrentDesign() != nullptr);
-  btnThreadSheet->setEnabled(session_.CurrentDesign() != nullptr);
+  for (QPushButton* command : {btnConvert, btnSplit, btnThreadSheet})
+    command->setEnabled(session_.CurrentDesign() != nullptr);
 }
 
 void TFMain::btnConvertClick() {
@@ -654,34 +683,69 @@ std::string TFMain::ConvertRefusal() {
   return PathToUtf8(PathFromUtf8(design->filename()).filename()) + " has nothing to stitch: " + nothing;
 }
 
-void TFMain::ConvertDesign() {
+std::optional<std::string> TFMain::AskEmbroideryFileName() {
   // Refused before the save dialog: the user should not pick a file that will not be written.
   if (const std::string refusal = ConvertRefusal(); !refusal.empty()) {
     ShowMessage(refusal);
-    return;
+    return std::nullopt;
   }
   PrepareConvertDialog(SaveDialog1, options_, PathFromUtf8(session_.CurrentDesign()->filename()));
-  const std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
-  if (!fileName) return;
-
-  const xkvFile* file = session_.CurrentDesignFile();
-  const std::vector<TColorSymbols>* colorList = session_.ColorSymbolList();
-  const TTargetSettings* settings = store_.TargetSettings();
-  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
-
-  WriteOutcome outcome;
-  ConversionSummary summary;
-  {
-    BusyCursor busy;
-    outcome = WriteEmbFile(*fileName, *file, *colorList, *settings, &summary);
-  }
-  if (outcome == WriteOutcome::NoWriterForExtension) {
+  std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
+  if (fileName && !CreateWriterForFile(*fileName)) {
     ShowMessage("Nothing was written to " + *fileName + ".\r\nMoraveen writes files ending in " +
                 SupportedExtensionsText(" or ") + ".");
-    return;
+    return std::nullopt;
+  }
+  return fileName;
+}
+
+void TFMain::ConvertDesign() {
+  const std::optional<std::string> fileName = AskEmbroideryFileName();
+  if (!fileName) return;
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
+  HoopOptions whole = hoopOptions_;
+  whole.split = false;
+  std::vector<HoopedFile> files;
+  {
+    BusyCursor busy;
+    files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
+                           *store_.TargetSettings(), whole);
+    SaveHoopedFiles(files);
+  }
+  const HoopedFile& file = files.front();
+  RememberConvertOutput(options_, PathFromUtf8(*fileName));
+  convertStatus_->ShowWritten(PathFromUtf8(*fileName), file.summary);
+  if (!file.fit.fits) {
+    ShowMessage(*fileName + " was written, but the design is " + MillimetreText(file.WidthMm()) + " x " +
+                MillimetreText(file.HeightMm()) + " mm and " + FitText(file.fit) +
+                ".\r\nSplit into hoopings… writes parts that each fit it.");
+  }
+}
+
+void TFMain::SplitDesign() {
+  const std::optional<std::string> fileName = AskEmbroideryFileName();
+  if (!fileName) return;
+  HoopOptions split = hoopOptions_;
+  split.split = true;
+  std::vector<HoopedFile> files;
+  {
+    BusyCursor busy;
+    files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
+                           *store_.TargetSettings(), split);
+    for (const HoopedFile& file : files) {
+      RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(session_.OpenedFileName()));
+    }
+    SaveHoopedFiles(files);
   }
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
-  convertStatus_->ShowWritten(PathFromUtf8(*fileName), summary);
+  std::string text = "Wrote " + std::to_string(files.size()) + (files.size() == 1 ? " part" : " parts") +
+                     " for the " + HoopText(files.front().fit.hoop) + " hoop:";
+  constexpr std::size_t kListed = 12;
+  for (std::size_t k = 0; k < files.size() && k < kListed; ++k) {
+    text += "\r\n" + PathToUtf8(PathFromUtf8(files[k].fileName).filename());
+  }
+  if (files.size() > kListed) text += "\r\n…";
+  ShowMessage(text);
 }
 
 void TFMain::SaveThreadSheet() {
@@ -712,8 +776,45 @@ void TFMain::ShowSettings() {
   for (const SettingSpin& setting : settingSpins_) setting.spin->setValue((settings->*setting.get)());
   SwitchBackStitches->setChecked(settings->WriteBackStitches());
   SwitchLikeCross->setChecked(settings->StitchLikeCross());
+  hoopChoice_->ShowHoop(hoopOptions_.hoop);
+  SwitchRotate->setChecked(hoopOptions_.rotate);
+  SwitchMarks->setChecked(hoopOptions_.marks);
   fillSettings = false;
   ShowSettingsProblems();
+}
+
+void TFMain::HoopOptionsChange(const std::function<void(HoopOptions&)>& change) {
+  if (fillSettings) return;
+  change(hoopOptions_);
+  StoreHoopOptions(options_, hoopOptions_);
+  RunCommand([this] { options_.Save(); });
+  ShowHoopFit();
+}
+
+void TFMain::ShowHoopFit() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  const xkvFile* design = session_.CurrentDesignFile();
+  if (!design || !settings || !SettingsProblems(*settings).empty()) {
+    LabelHoopFit->clear();
+    return;
+  }
+  // With the format's own hoop, the one of the format the save dialog offers first.
+  const EmbFormat& first = EmbFormats().front();
+  const Hoop hoop = hoopOptions_.hoop.value_or(Hoop{double(first.hoopWidth), double(first.hoopHeight)});
+  StitchedSize size;
+  RunCommand([&] { size = StitchedSizeOf(*design, *session_.ColorSymbolList(), *settings); });
+  const bool turn = hoopOptions_.rotate && !FitsAsItIs(size.width, size.height, hoop);
+  const HoopFit fit{hoop, Fits(size.width, size.height, hoop),
+                    turn && FitsTurned(size.width, size.height, hoop)};
+  LabelHoopFit->setText(
+      QStringLiteral("Stitched %1 x %2 mm: %3%4")
+          .arg(QString::fromStdString(MillimetreText(size.width)),
+               QString::fromStdString(MillimetreText(size.height)), QString::fromStdString(FitText(fit)),
+               hoopOptions_.hoop
+                   ? QString()
+                   : QStringLiteral(" of ") +
+                         QString::fromLatin1(first.extension.data(), qsizetype(first.extension.size()))));
+  LabelHoopFit->setStyleSheet(fit.fits ? QString() : QStringLiteral("color: #c0392b;"));
 }
 
 void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change) {
@@ -723,6 +824,7 @@ void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change)
   change(*settings);
   ShowSettingsProblems();
   stitchView_->Invalidate();
+  ShowHoopFit();
 }
 
 void TFMain::ShowSettingsProblems() {

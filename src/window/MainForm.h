@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/DesignView.h"
+#include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
 #include "pictures/Preview.h"
 #include "settings/OptionsFile.h"
@@ -35,6 +36,7 @@ namespace moraveen {
 
 class ConvertStatus;
 class FitImage;
+class HoopChoice;
 class NavigationPane;
 class StitchView;
 class ToggleSwitch;
@@ -120,6 +122,12 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void btnConvertClick();
   void SaveThreadSheet();
   void ConvertDesign();
+  void SplitDesign();
+  // The file name the save dialog gives for the open design; none when it was cancelled.
+  std::optional<std::string> AskEmbroideryFileName();
+  // The stitched size and its fit in the chosen hoop, on the design page's info bar.
+  void ShowHoopFit();
+  void HoopOptionsChange(const std::function<void(HoopOptions&)>& change);
   // Why the open design cannot be converted as the settings stand; empty when it can.
   std::string ConvertRefusal();
   void UpdateCommands();
@@ -141,6 +149,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QtPreviewPictures pictures_;
   TSettingsStore store_;
   TOptionsFile options_;
+  HoopOptions hoopOptions_;
   DesignSession session_;
   bool fillSettings = false;
   bool closeRequested_ = false;
@@ -165,12 +174,14 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QPushButton* btnRecent = nullptr;
   QMenu* recentMenu = nullptr;
   QPushButton* btnConvert = nullptr;
+  QPushButton* btnSplit = nullptr;
   ConvertStatus* convertStatus_ = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* LabelColor = nullptr;
   QLabel* LabelColorCount = nullptr;
   QLabel* LabelWidth = nullptr;
   QLabel* LabelHeight = nullptr;
+  QLabel* LabelHoopFit = nullptr;
   QTableWidget* Grid1 = nullptr;
   QTableWidgetItem* Column1 = nullptr;
   QTableWidgetItem* StringColumn1 = nullptr;
@@ -191,6 +202,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QDoubleSpinBox* SbThThik = nullptr;
   ToggleSwitch* SwitchLikeCross = nullptr;
   ToggleSwitch* SwitchBackStitches = nullptr;
+  HoopChoice* hoopChoice_ = nullptr;
+  ToggleSwitch* SwitchRotate = nullptr;
+  ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
 
   QWidget* tabHelp = nullptr;

@@ -50,6 +50,7 @@ TEST_F(CliTest, InfoDescribesTheOpenedDesignInListOrder) {
 struct FormatCase {
   std::string extension;
   std::string magic;
+  std::string hoop;  // the format's own
 };
 
 class CliConvertTest : public CliTest, public ::testing::WithParamInterface<FormatCase> {};
@@ -61,14 +62,16 @@ TEST_P(CliConvertTest, WritesTheFileAndReportsIt) {
   const std::string bytes = ReadWhole(output);
   EXPECT_EQ(bytes.substr(0, GetParam().magic.size()), GetParam().magic);
   // Default settings: 3 cells of 20 stitches, 2 colours, 30 mm cells side by side (passes reach 36).
-  EXPECT_EQ(result.out,
-            design.string() + " -> " + output.string() + ": 60 stitches, 2 colours, 9.6 x 3.0 mm\n");
+  EXPECT_EQ(result.out, design.string() + " -> " + output.string() +
+                            ": 60 stitches, 2 colours, 9.6 x 3.0 mm, fits the " + GetParam().hoop +
+                            " hoop\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CliConvertTest,
-                         ::testing::Values(FormatCase{".pes", "#PES0001"}, FormatCase{".pec", "#PEC0001"},
-                                           FormatCase{".pcs", "\x32\x03"},
-                                           FormatCase{".xxx", std::string(23, '\0')}),
+                         ::testing::Values(FormatCase{".pes", "#PES0001", "130 x 180 mm"},
+                                           FormatCase{".pec", "#PEC0001", "100 x 100 mm"},
+                                           FormatCase{".pcs", "\x32\x03", "120 x 115 mm"},
+                                           FormatCase{".xxx", std::string(23, '\0'), "250 x 450 mm"}),
                          [](const auto& info) { return info.param.extension.substr(1); });
 
 TEST_F(CliTest, ConvertedPecDecodesToTheCrossesOfTheDesign) {

@@ -17,10 +17,10 @@ using SettingsPageTest = WindowFixture;
 constexpr const char* DefaultJson =
     R"({"threadThik":0.300000011920929,"widthofCrosses":3,"heightofCrosses":3,"writeBackStitches":false,"stitchLikeCross":false})";
 
-TEST_F(SettingsPageTest, ListHasItsFourRowsWithLabelsAndControls) {
+TEST_F(SettingsPageTest, ListHasItsRowsWithLabelsAndControls) {
   ShowWindow();
   auto* list = Find<QListWidget>("lbSettings");
-  ASSERT_EQ(list->count(), 4);
+  ASSERT_EQ(list->count(), 7);
   const struct {
     const char* row;
     const char* label;
@@ -34,8 +34,11 @@ TEST_F(SettingsPageTest, ListHasItsFourRowsWithLabelsAndControls) {
       {"LbiThread", "Machine Thread Thikness", {"SbThThik", "LabelThThikProblem"}, false},
       {"LbiStitchLike", "Stitch like Cross/Rectangle", {"SwitchLikeCross"}, true},
       {"LbiStitchKinds", "Write Backstitches", {"SwitchBackStitches"}, true},
+      {"LbiHoop", "Hoop", {"HoopSizes"}, false},
+      {"LbiRotate", "Turn the design to fit the hoop", {"SwitchRotate"}, true},
+      {"LbiMarks", "Alignment marks on split parts", {"SwitchMarks"}, true},
   };
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 7; ++i) {
     QWidget* row = list->itemWidget(list->item(i));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->objectName(), rows[i].row);

@@ -112,8 +112,8 @@ TEST_F(StartupTest, DesignPageControlsHaveTheirTextsAndSizes) {
     }
   }
   EXPECT_EQ(texts, QStringList({"Palette", "<LabelColor>", "Colors Used", "<LabelColorCount>", "Size",
-                                "<LabelWidth>", "  x ", "<LabelHeight>"}));
-  for (const char* value : {"LabelColor", "LabelColorCount", "LabelWidth", "LabelHeight"}) {
+                                "<LabelWidth>", "  x ", "<LabelHeight>", "<LabelHoopFit>"}));
+  for (const char* value : {"LabelColor", "LabelColorCount", "LabelWidth", "LabelHeight", "LabelHoopFit"}) {
     EXPECT_TRUE(Find<QLabel>(value)->text().trimmed().isEmpty()) << value;
   }
 }

@@ -1,0 +1,146 @@
+#include "hoops/HoopConversion.h"
+
+#include <memory>
+#include <utility>
+
+#include "common/FileBytes.h"
+#include "common/FileNames.h"
+#include "hoops/AlignmentMarks.h"
+#include "hoops/SplitPlan.h"
+#include "stitches/BuildEmbPattern.h"
+#include "stitches/Interfaces.h"
+
+namespace moraveen {
+
+namespace {
+
+// The same crosses turned: what was across is now down.
+TTargetSettings TurnedSettings(const TTargetSettings& settings) {
+  TTargetSettings turned = settings;
+  turned.SetWidthOfCrosses(settings.HeightOfCrosses());
+  turned.SetHeightOfCrosses(settings.WidthOfCrosses());
+  return turned;
+}
+
+HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& hoop) {
+  HoopedFile file;
+  file.fileName = fileName;
+  file.bytes = *EncodeEmbPattern(fileName, pattern, &file.summary);
+  file.fit = {hoop, Fits(file.WidthMm(), file.HeightMm(), hoop), false};
+  return file;
+}
+
+HoopedFile EncodeDesign(const std::string& fileName, const xkvFile& design,
+                        const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                        const Hoop& hoop) {
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, fileName, design, colorList, settings);
+  return Encode(fileName, pattern, hoop);
+}
+
+// The whole design, turned when it fits only that way and turning was asked for.
+HoopedFile EncodeWhole(const std::string& fileName, const xkvFile& design,
+                       const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
+                       const HoopOptions& options, const Hoop& hoop) {
+  HoopedFile file = EncodeDesign(fileName, design, colorList, settings, hoop);
+  if (!options.rotate || FitsAsItIs(file.WidthMm(), file.HeightMm(), hoop) || !file.fit.fits) return file;
+  HoopedFile turned = EncodeDesign(fileName, TurnDesign(design), colorList, TurnedSettings(settings), hoop);
+  // A rectangle fill is not symmetric: keep the turn only when it really fits as it is.
+  if (!FitsAsItIs(turned.WidthMm(), turned.HeightMm(), hoop)) return file;
+  turned.fit.rotated = true;
+  return turned;
+}
+
+bool HasCells(const xkvFile& design) {
+  for (std::int16_t cell : design.Pixels.cells()) {
+    if (design.findColor(cell) != nullptr) return true;
+  }
+  return false;
+}
+
+std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& design,
+                                    const std::vector<TColorSymbols>& colorList,
+                                    const TTargetSettings& settings, const HoopOptions& options,
+                                    const Hoop& hoop) {
+  const SplitPlan plan =
+      PlanSplit(design.Pixels.width(), design.Pixels.height(), settings, hoop, options.marks);
+  const auto columns = static_cast<std::int32_t>(plan.columnStarts.size());
+  const auto rows = static_cast<std::int32_t>(plan.rowStarts.size());
+  const auto backStitches = settings.WriteBackStitches()
+                                ? DealBackStitches(design.BackStitches, plan.columnStarts, plan.rowStarts)
+                                : std::vector<std::vector<TBackStitch>>(plan.parts.size());
+  struct Cropped {
+    std::size_t k;
+    xkvFile design;
+  };
+  std::vector<Cropped> cropped;
+  for (std::size_t k = 0; k < plan.parts.size(); ++k) {
+    xkvFile part = CropDesign(design, plan.parts[k], backStitches[k]);
+    // A part with nothing to sew is left out rather than written as an empty hooping.
+    if (HasCells(part) || !part.BackStitches.empty()) cropped.push_back({k, std::move(part)});
+  }
+  const auto count = static_cast<std::int32_t>(cropped.size());
+  const CellMetrics metrics = CellMetrics::From(settings);
+  std::vector<HoopedFile> files;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto k = static_cast<std::int32_t>(cropped[i].k);
+    const CellRect& cells = plan.parts[cropped[i].k];
+    const std::string partName = PartFileName(fileName, i + 1, count);
+    auto pattern = std::make_unique<EmbPattern>(settings);
+    BuildEmbPattern(*pattern, partName, cropped[i].design, colorList, settings);
+    if (options.marks) {
+      pattern = WithAlignmentMarks(
+          std::move(pattern), MarkCentres(k % columns, k / columns, columns, rows, cells.width() * metrics.cw,
+                                          cells.height() * metrics.ch));
+    }
+    HoopedFile file = Encode(partName, *pattern, hoop);
+    file.part = PartOfSplit{i + 1, count, cells};
+    files.push_back(std::move(file));
+  }
+  return files;
+}
+
+}  // namespace
+
+std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
+                                                     const std::vector<TColorSymbols>& colorList,
+                                                     const TTargetSettings& settings,
+                                                     const HoopOptions& options) {
+  const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
+  if (!defaultHoop) return std::nullopt;
+  const Hoop hoop = options.hoop.value_or(*defaultHoop);
+  if (!options.split)
+    return std::vector<HoopedFile>{EncodeWhole(fileName, design, colorList, settings, options, hoop)};
+  HoopedFile whole = EncodeWhole(PartFileName(fileName, 1, 1), design, colorList, settings, options, hoop);
+  if (whole.fit.fits) {
+    whole.part = PartOfSplit{1, 1, {0, 0, design.Pixels.width(), design.Pixels.height()}};
+    return std::vector<HoopedFile>{std::move(whole)};
+  }
+  return EncodeParts(fileName, design, colorList, settings, options, hoop);
+}
+
+std::string FitText(const HoopFit& fit) {
+  if (!fit.fits) return "does not fit the " + HoopText(fit.hoop) + " hoop";
+  return "fits the " + HoopText(fit.hoop) + " hoop" + (fit.rotated ? " turned by 90 degrees" : "");
+}
+
+StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
+                            const TTargetSettings& settings) {
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, "", design, colorList, settings);
+  if (pattern.size() == 0) return {};
+  return {pattern.stitches.getWidth() / 10, pattern.stitches.getHeight() / 10};
+}
+
+void SaveHoopedFiles(const std::vector<HoopedFile>& files) {
+  for (const HoopedFile& file : files) SaveFileAtomically(PathFromUtf8(file.fileName), file.bytes);
+}
+
+std::string PartFileName(const std::string& fileName, std::int32_t index, std::int32_t count) {
+  const std::size_t dot = ExtensionStart(fileName);
+  const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
+  return stem + "-" + std::to_string(index) + "of" + std::to_string(count) + extension;
+}
+
+}  // namespace moraveen

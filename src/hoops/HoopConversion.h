@@ -1,0 +1,78 @@
+#pragma once
+
+// Converting a design for a hoop: the stitched size and whether it fits, turning a design that
+// fits only turned, and splitting one too large into parts that each fit.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/UTypes.h"
+#include "design/xkvFile.h"
+#include "hoops/DesignCrop.h"
+#include "hoops/Hoop.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
+
+namespace moraveen {
+
+struct HoopOptions {
+  std::optional<Hoop> hoop;  // none: the default hoop of the output's format
+  bool rotate = false;       // turn a design that fits only turned
+  bool split = false;        // write parts that each fit, not the whole design
+  bool marks = true;         // alignment marks on the parts of a split
+};
+
+struct HoopFit {
+  Hoop hoop;
+  bool fits = false;     // as written, or turned by 90 degrees
+  bool rotated = false;  // the design was turned to fit
+};
+
+struct PartOfSplit {
+  std::int32_t index = 0;  // 1..count, in reading order
+  std::int32_t count = 0;
+  CellRect cells;  // in the design as opened
+};
+
+// One file to write, encoded in memory.
+struct HoopedFile {
+  std::string fileName;
+  std::vector<std::uint8_t> bytes;
+  ConversionSummary summary;
+  HoopFit fit;
+  std::optional<PartOfSplit> part;
+
+  double WidthMm() const { return summary.width / 10; }
+  double HeightMm() const { return summary.height / 10; }
+};
+
+// "fits the 130 x 180 mm hoop", "... turned by 90 degrees" or "does not fit the 130 x 180 mm hoop".
+std::string FitText(const HoopFit& fit);
+
+// The stitched size in millimetres (the extent of every point of the conversion) and its fit.
+struct StitchedSize {
+  double width = 0;
+  double height = 0;
+};
+StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
+                            const TTargetSettings& settings);
+
+// The files that converting the design for `fileName` gives: the whole design, or with
+// `options.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the
+// whole design fits). Nothing is written. nullopt when no format takes the extension; Error when
+// the conversion fails.
+std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
+                                                     const std::vector<TColorSymbols>& colorList,
+                                                     const TTargetSettings& settings,
+                                                     const HoopOptions& options);
+
+// Saves each file in one step. The files are encoded before any is saved, so a failed conversion
+// writes nothing; a failed save (a full disk) leaves the files before it written.
+void SaveHoopedFiles(const std::vector<HoopedFile>& files);
+
+// "<folder>/<name>-<index>of<count><ext>" of "<folder>/<name><ext>".
+std::string PartFileName(const std::string& fileName, std::int32_t index, std::int32_t count);
+
+}  // namespace moraveen
