@@ -7,7 +7,8 @@ WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run check test windows windows-test sanitize fuzz fuzz-corpus samples clean
+.PHONY: all deps build run check test windows windows-test package package-check sanitize fuzz fuzz-corpus \
+  samples clean
 
 all: build
 
@@ -25,10 +26,11 @@ run: build
 check: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Everything, in this order: the normal tests, the Windows command line's tests under Wine, the same
-# tests as the first (window included) built with AddressSanitizer and UBSan, then a short run of
-# every fuzz target from its seed corpus.
-test: check windows-test sanitize fuzz
+# Everything, in this order: the normal tests, the Debian package built from the same build and
+# checked, the Windows command line's tests under Wine, the same tests as the first (window
+# included) built with AddressSanitizer and UBSan, then a short run of every fuzz target from its
+# seed corpus.
+test: check package-check windows-test sanitize fuzz
 
 # The command line for Windows, cross-built with MinGW-w64 and linked statically:
 # $(WINDOWS_BUILD)/moraveen-cli.exe and the zip for users beside it. No debugging information: the
@@ -45,6 +47,15 @@ windows-test: windows build
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 	scripts/compare-windows-output.sh $(BUILD) $(WINDOWS_BUILD)
 	scripts/windows-first-run.sh $(BUILD) $(WINDOWS_BUILD)
+
+# The Debian package: $(BUILD)/moraveen_<version>-1_<arch>.deb.
+package: build
+	@rm -f $(BUILD)/moraveen_*.deb
+	@cmake --build $(BUILD) -j $(JOBS) --target package
+
+# Its file list and lintian, then apt installs it, runs it and removes it again.
+package-check: package
+	scripts/check-package.sh $(BUILD)
 
 # Leak detection stays on: no suppression is needed, Qt's own allocations included.
 sanitize: deps

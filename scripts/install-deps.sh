@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64 zip
+  dpkg-dev file lintian appstream desktop-file-utils man-db
 )
 
 missing=()

@@ -5,12 +5,16 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -30,13 +34,19 @@
 #include "pictures/ThreadSheet.h"
 #include "window/Artwork.h"
 #include "window/ColorGrid.h"
+#include "window/ConvertChoice.h"
+#include "window/ConvertStatus.h"
+#include "window/DropOpen.h"
 #include "window/FitImage.h"
 #include "window/HelpPage.h"
 #include "window/HoopChoice.h"
 #include "window/NavigationPane.h"
+#include "window/RecentFiles.h"
 #include "window/SewingGroup.h"
+#include "window/Shortcuts.h"
 #include "window/StitchView.h"
 #include "window/ToggleSwitch.h"
+#include "window/WindowGeometry.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitResources() { Q_INIT_RESOURCE(moraveen); }
@@ -56,6 +66,7 @@ const char* WindowStyle = R"(
   #pnlControls QPushButton { min-height: 32px; font-size: 14px; }
   #Panel1 { background: #eef0f4; border-top: 1px solid #d5d9e0; }
   #Panel1 QLabel { color: #3c4250; }
+  #convertStatus { background: #e6f2e8; border-top: 1px solid #c4dfc9; }
   #lbSettings { border: 1px solid #d5d9e0; }
   .SettingProblem { color: #c62828; font-size: 12px; }
 )";
@@ -103,6 +114,14 @@ QLabel* ProblemLabel(const QString& name, QWidget* parent) {
   return label;
 }
 
+// The About page's last line: the licence.
+QString LicenceText() {
+  return QStringLiteral(
+      "Free software: you may share and change it under the "
+      "<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GNU General Public License</a>, "
+      "version 3 or (at your option) any later version. It comes with no warranty.");
+}
+
 // Why converting the design would stitch nothing; empty when it stitches something.
 std::string NothingToStitch(const TStitch& design, const TTargetSettings& settings) {
   const StitchCounts counts = CountedStitches(design);
@@ -116,6 +135,7 @@ std::string NothingToStitch(const TStitch& design, const TTargetSettings& settin
 TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
     : QWidget(parent),
       dialogs_(environment.dialogs ? environment.dialogs : std::make_shared<QtDialogs>(this)),
+      showFolder_(std::move(environment.showFolder)),
       store_(*this, environment.appDataFolder.value_or(DefaultAppDataFolder())),
       options_(OptionsFileName(store_.AppDataFolder())),
       hoopOptions_(LoadHoopOptions(options_)),
@@ -123,7 +143,8 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
                QtGlyphRenderer()) {
   InitResources();
   setObjectName(QStringLiteral("FMain"));
-  OpenDialogCsd.filters = {"Design files (*.xkv *.xkvp)"};
+  OpenDialogCsd.filters = {DesignFilesFilter()};
+  OpenDialogCsd.initialFolder = LastOpenFolder(options_);
   for (const EmbFormat& format : EmbFormats()) SaveDialog1.filters.emplace_back(format.filter);
   SaveDialog1.selectedFilter = 0;
   SaveDialog1.defaultSuffix = EmbFormats().front().extension.substr(1);
@@ -133,7 +154,8 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
   ConnectHandlers();
   UpdateCommands();
   resize(ClientWidth, ClientHeight);
-  CenterOnScreen();
+  if (!RestoreWindowGeometry(*this, options_)) CenterOnScreen();
+  setAcceptDrops(true);
   FormCreate();
 }
 
@@ -159,6 +181,7 @@ void TFMain::CreateControls() {
   for (QWidget* page : {tabImage, TabSettings, tabHelp, tabAbout}) TabControl1->addWidget(page);
 
   CreateNavigationPane();
+  AddShortcuts();
 }
 
 QWidget* TFMain::CreateDesignPage() {
@@ -176,12 +199,16 @@ QWidget* TFMain::CreateDesignPage() {
   btnOpen = new QPushButton(OpenDesign->text(), pnlControls);
   btnOpen->setObjectName(QStringLiteral("btnOpen"));
   btnOpen->setFixedWidth(105);
-  btnOpen->setToolTip(
-      QStringLiteral("Open a design (%1)").arg(OpenDesign->shortcut().toString(QKeySequence::NativeText)));
+  btnOpen->setToolTip(ShortcutTip(QStringLiteral("Open a design"), OpenDesign->shortcut()));
+  btnRecent = new QPushButton(QStringLiteral("Recent"), pnlControls);
+  btnRecent->setObjectName(QStringLiteral("btnRecent"));
+  btnRecent->setToolTip(QStringLiteral("Open one of the last designs"));
+  recentMenu = new QMenu(btnRecent);
+  recentMenu->setObjectName(QStringLiteral("recentMenu"));
+  btnRecent->setMenu(recentMenu);
   btnConvert = new QPushButton(QStringLiteral("Convert"), pnlControls);
   btnConvert->setObjectName(QStringLiteral("btnConvert"));
   btnConvert->setFixedWidth(129);
-  btnConvert->setToolTip(QStringLiteral("Write the open design as an embroidery file"));
   btnSplit = new QPushButton(QStringLiteral("Split into hoopings…"), pnlControls);
   btnSplit->setObjectName(QStringLiteral("btnSplit"));
   btnSplit->setToolTip(
@@ -205,6 +232,7 @@ QWidget* TFMain::CreateDesignPage() {
   auto* buttons = new QHBoxLayout(pnlControls);
   buttons->setContentsMargins(12, 0, 12, 0);
   buttons->addWidget(btnOpen);
+  buttons->addWidget(btnRecent);
   buttons->addWidget(btnConvert);
   buttons->addWidget(btnSplit);
   buttons->addWidget(btnThreadSheet);
@@ -254,6 +282,7 @@ QWidget* TFMain::CreateDesignPage() {
       },
       Grid1));
 
+  convertStatus_ = new ConvertStatus(showFolder_, page);
   Panel1 = new QFrame(page);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedHeight(InfoBarHeight);
@@ -296,6 +325,7 @@ QWidget* TFMain::CreateDesignPage() {
   layout->setSpacing(0);
   layout->addWidget(pnlControls);
   layout->addLayout(middle, 1);
+  layout->addWidget(convertStatus_);
   layout->addWidget(Panel1);
   return page;
 }
@@ -423,6 +453,12 @@ QWidget* TFMain::CreateAboutPage() {
   layout->setSpacing(0);
   layout->addWidget(PageHeader(QStringLiteral("Moraveen"), page));
   layout->addWidget(imgLogoAbout, 1, Qt::AlignCenter);
+  auto* licence = NamedLabel(QStringLiteral("LabelLicence"), LicenceText(), page);
+  licence->setAlignment(Qt::AlignCenter);
+  licence->setWordWrap(true);
+  licence->setOpenExternalLinks(true);
+  licence->setContentsMargins(16, 8, 16, 16);
+  layout->addWidget(licence);
   return page;
 }
 
@@ -454,9 +490,21 @@ void TFMain::CreateNavigationPane() {
   }
 }
 
+void TFMain::AddShortcuts() {
+  AddButtonShortcut(*this, *btnConvert, QKeySequence(Qt::CTRL | Qt::Key_E),
+                    QStringLiteral("Write the open design as an embroidery file"));
+  AddButtonShortcut(*this, *SbSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma), QStringLiteral("Settings"));
+  AddButtonShortcut(*this, *sbHelp, QKeySequence(Qt::Key_F1), QStringLiteral("Help"));
+  AddButtonShortcut(*this, *sbExit, QKeySequence(Qt::CTRL | Qt::Key_Q), QStringLiteral("Exit"));
+}
+
 void TFMain::ConnectHandlers() {
   connect(OpenDesign, &QAction::triggered, this, &TFMain::OpenDesignExecute);
   connect(btnOpen, &QPushButton::clicked, OpenDesign, &QAction::trigger);
+  connect(recentMenu, &QMenu::aboutToShow, this, [this] {
+    FillRecentMenu(*recentMenu, RecentFiles(options_),
+                   [this](const std::string& file) { OpenDesignFile(file); });
+  });
   connect(btnConvert, &QPushButton::clicked, this, &TFMain::btnConvertClick);
   connect(btnSplit, &QPushButton::clicked, this, [this] { RunCommand([this] { SplitDesign(); }); });
   connect(btnThreadSheet, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveThreadSheet(); }); });
@@ -554,9 +602,17 @@ void TFMain::SaveAndRelease() {
   // A settings file that cannot be written loses this run's values but must not keep the window
   // from closing.
   RunCommand([this] { store_.SaveSettings(); });
+  SaveOptions();
   store_.Release();
   session_.Release();
   UpdateCommands();
+}
+
+void TFMain::SaveOptions() {
+  // A run whose settings store never started writes nothing.
+  if (!store_.TargetSettings()) return;
+  StoreWindowGeometry(*this, options_);
+  RunCommand([this] { options_.Save(); });
 }
 
 void TFMain::CloseMainWindow() {
@@ -586,11 +642,32 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
   RunCommand([&] {
     BusyCursor busy;
     session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
+    RememberOpenedDesign(options_, fileName);
+    OpenDialogCsd.initialFolder = LastOpenFolder(options_);
+    convertStatus_->hide();
   });
   Grid1->viewport()->update();
   stitchView_->Invalidate();
   UpdateCommands();
   ShowHoopFit();
+}
+
+void TFMain::BringForward(const std::string& fileName) {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  if (!fileName.empty()) OpenDesignFile(fileName);
+}
+
+void TFMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() && !DroppedDesign(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TFMain::dropEvent(QDropEvent* event) {
+  const QString design = event->mimeData() ? DroppedDesign(*event->mimeData()) : QString();
+  if (design.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenDesignFile(design.toStdString());
 }
 
 void TFMain::UpdateCommands() {
@@ -623,8 +700,7 @@ std::optional<std::string> TFMain::AskEmbroideryFileName() {
     ShowMessage(refusal);
     return std::nullopt;
   }
-  SaveDialog1.proposedFile =
-      std::filesystem::path(session_.CurrentDesign()->filename()).replace_extension().string();
+  PrepareConvertDialog(SaveDialog1, options_, PathFromUtf8(session_.CurrentDesign()->filename()));
   std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
   if (fileName && !CreateWriterForFile(*fileName)) {
     ShowMessage("Nothing was written to " + *fileName + ".\r\nMoraveen writes files ending in " +
@@ -648,6 +724,8 @@ void TFMain::ConvertDesign() {
     SaveHoopedFiles(files);
   }
   const HoopedFile& file = files.front();
+  RememberConvertOutput(options_, PathFromUtf8(*fileName));
+  convertStatus_->ShowWritten(PathFromUtf8(*fileName), file.summary);
   if (!file.fit.fits) {
     ShowMessage(*fileName + " was written, but the design is " + MillimetreText(file.WidthMm()) + " x " +
                 MillimetreText(file.HeightMm()) + " mm and " + FitText(file.fit) +
@@ -670,6 +748,7 @@ void TFMain::SplitDesign() {
     }
     SaveHoopedFiles(files);
   }
+  RememberConvertOutput(options_, PathFromUtf8(*fileName));
   std::string text = "Wrote " + std::to_string(files.size()) + (files.size() == 1 ? " part" : " parts") +
                      " for the " + HoopText(files.front().fit.hoop) + " hoop:";
   constexpr std::size_t kListed = 12;

@@ -25,6 +25,7 @@ class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
@@ -33,6 +34,7 @@ class QTextBrowser;
 
 namespace moraveen {
 
+class ConvertStatus;
 class FitImage;
 class HoopChoice;
 class NavigationPane;
@@ -45,6 +47,8 @@ struct MainFormEnvironment {
   std::optional<std::filesystem::path> appDataFolder;  // none: DefaultAppDataFolder()
   std::optional<LibraryFolders> libraryFolders;        // none: DefaultLibraryFolders()
   std::shared_ptr<IDialogs> dialogs;                   // null: the real dialogs
+  // Shows a written file's folder; null: the desktop's file manager.
+  std::function<void(const std::filesystem::path& folder)> showFolder;
 };
 
 class TFMain : public QWidget, public IDesignView, public ISettingsHost {
@@ -63,6 +67,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
 
   // Opens a design as the Open command does once its dialog is confirmed; errors are reported.
   void OpenDesignFile(const std::string& fileName);
+  // Another start of the program asked for this window, with its design or none.
+  void BringForward(const std::string& fileName);
 
   TTargetSettings* TargetSettings() { return store_.TargetSettings(); }
   const std::filesystem::path& SettingsFileName() const { return store_.SettingsFileName(); }
@@ -85,6 +91,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // A spin box of the settings page, the setting it edits and the label beside it that names the
@@ -103,6 +111,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QWidget* CreateHelpPage();
   QWidget* CreateAboutPage();
   void CreateNavigationPane();
+  void AddShortcuts();
   void ConnectHandlers();
   void CenterOnScreen();
 
@@ -130,12 +139,14 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Rows grow to show their problems; the list takes the height of its rows.
   void FitSettingsRows();
   void SaveAndRelease();
+  void SaveOptions();
   void ShowPage(QWidget* page);
 
   // Runs a command; an error that escapes it is shown in a message box and the window goes on.
   void RunCommand(const std::function<void()>& command);
 
   std::shared_ptr<IDialogs> dialogs_;
+  std::function<void(const std::filesystem::path& folder)> showFolder_;
   QtPreviewPictures pictures_;
   TSettingsStore store_;
   TOptionsFile options_;
@@ -161,8 +172,11 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QWidget* tabImage = nullptr;
   QFrame* pnlControls = nullptr;
   QPushButton* btnOpen = nullptr;
+  QPushButton* btnRecent = nullptr;
+  QMenu* recentMenu = nullptr;
   QPushButton* btnConvert = nullptr;
   QPushButton* btnSplit = nullptr;
+  ConvertStatus* convertStatus_ = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* LabelColor = nullptr;
   QLabel* LabelColorCount = nullptr;

@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include "window/Artwork.h"
+#include "window/CommandLine.h"
 #include "window/MainForm.h"
+#include "window/SingleInstance.h"
 
 namespace {
 
@@ -24,59 +26,45 @@ void ScreenshotAndQuit(moraveen::TFMain& window, const QString& fileName) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  moraveen::WindowCommandLine arguments;
+  arguments.AnswerWithoutDisplay(argc, argv);
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Moraveen"));
-  QApplication::setApplicationVersion(QStringLiteral(MORAVEEN_VERSION));
+  moraveen::SetApplicationNames();
   QApplication::setDesktopFileName(QStringLiteral("moraveen"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setWindowIcon(moraveen::AppIcon());
+  arguments.Process(app);
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("Converts Velloran cross-stitch designs to embroidery files."));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("design"),
-                               QStringLiteral("A design file (*.xkv, *.xkvp) to open."),
-                               QStringLiteral("[design]"));
-  QCommandLineOption palettes(
-      QStringLiteral("palettes"),
-      QStringLiteral("Folder of Velloran palette files (*.ctb) instead of Velloran's own."),
-      QStringLiteral("folder"));
-  QCommandLineOption symbols(
-      QStringLiteral("symbols"),
-      QStringLiteral("Folder of Velloran symbol-set files (*.chr) instead of Velloran's own."),
-      QStringLiteral("folder"));
-  parser.addOption(palettes);
-  parser.addOption(symbols);
-  QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                QStringLiteral("Save a picture of the window and quit."),
-                                QStringLiteral("file"));
-  screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-  QCommandLineOption click(QStringLiteral("click"),
-                           QStringLiteral("Click the named button before the screenshot; may be repeated."),
-                           QStringLiteral("name"));
-  click.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(screenshot);
-  parser.addOption(click);
-  parser.process(app);
-  if (parser.positionalArguments().size() > 1) parser.showHelp(2);
+  // A screenshot run stands alone: it neither hands over nor takes the user's instance.
+  const bool screenshotRun = arguments.IsSet(arguments.screenshot);
+  moraveen::SingleInstance instance(moraveen::UserInstanceName());
+  if (!screenshotRun) {
+    // The running window has its own working folder.
+    const QString design = arguments.Design();
+    const QString handed = design.isEmpty() ? design : QFileInfo(design).absoluteFilePath();
+    if (instance.HandOver(handed)) return 0;
+    // Two starts at once: the one that lost the name hands over to the one that took it.
+    if (!instance.Listen() && instance.HandOver(handed)) return 0;
+  }
 
   moraveen::MainFormEnvironment environment;
   moraveen::LibraryFolders library = moraveen::DefaultLibraryFolders();
-  if (parser.isSet(palettes)) library.palettes = parser.value(palettes).toStdString();
-  if (parser.isSet(symbols)) library.characters = parser.value(symbols).toStdString();
+  if (arguments.IsSet(arguments.palettes))
+    library.palettes = arguments.Value(arguments.palettes).toStdString();
+  if (arguments.IsSet(arguments.symbols))
+    library.characters = arguments.Value(arguments.symbols).toStdString();
   environment.libraryFolders = library;
 
   moraveen::TFMain window(environment);
   if (!window.Started()) return 1;
+  QObject::connect(&instance, &moraveen::SingleInstance::Requested, &window,
+                   [&window](const QString& design) { window.BringForward(design.toStdString()); });
   window.show();
-  if (!parser.positionalArguments().isEmpty()) {
-    window.OpenDesignFile(parser.positionalArguments().constFirst().toStdString());
-  }
-  for (const QString& name : parser.values(click)) {
+  if (!arguments.Design().isEmpty()) window.OpenDesignFile(arguments.Design().toStdString());
+  for (const QString& name : arguments.Values(arguments.click)) {
     if (auto* button = window.findChild<QAbstractButton*>(name)) button->click();
   }
-  if (parser.isSet(screenshot)) ScreenshotAndQuit(window, parser.value(screenshot));
+  if (screenshotRun) ScreenshotAndQuit(window, arguments.Value(arguments.screenshot));
   return QApplication::exec();
 }

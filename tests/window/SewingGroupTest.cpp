@@ -45,13 +45,22 @@ TEST_F(SewingGroupTest, ChangesAreStoredBesideTheSettingsWhichKeepTheirBytes) {
   trim->setChecked(true);
   EXPECT_TRUE(trimMm->isEnabled());
   trimMm->setValue(4.5);
-  EXPECT_EQ(StoredOptions(AppData()),
+  // The window keeps its other choices in the same file.
+  const auto sewingKeys = [this] {
+    nlohmann::json stored = StoredOptions(AppData());
+    nlohmann::json sewing = nlohmann::json::object();
+    for (const char* key : {"optimizeOrder", "lockStitches", "trimJumpsMm"}) {
+      if (stored.contains(key)) sewing[key] = stored[key];
+    }
+    return sewing;
+  };
+  EXPECT_EQ(sewingKeys(),
             (nlohmann::json{{"optimizeOrder", true}, {"lockStitches", true}, {"trimJumpsMm", 4.5}}));
 
   // Switched off, an option leaves no key behind.
   lock->setChecked(false);
   trim->setChecked(false);
-  EXPECT_EQ(StoredOptions(AppData()), (nlohmann::json{{"optimizeOrder", true}}));
+  EXPECT_EQ(sewingKeys(), (nlohmann::json{{"optimizeOrder", true}}));
   window->close();
   EXPECT_EQ(ReadFile(ConfigFile()), settingsBefore);
 }

@@ -91,6 +91,7 @@ class WindowFixture : public ::testing::Test {
   std::filesystem::path Root() const { return scratch.path().toStdString(); }
   std::filesystem::path AppData() const { return Root() / "appdata"; }
   std::filesystem::path ConfigFile() const { return AppData() / "Moraveen" / "Config.cfg"; }
+  std::filesystem::path OptionsFile() const { return AppData() / "Moraveen" / "Options.json"; }
   LibraryFolders Library() const { return {Root() / "Palettes", Root() / "Characters"}; }
 
   std::string WriteDesign(const std::string& name,
@@ -103,7 +104,9 @@ class WindowFixture : public ::testing::Test {
 
   // A window that has been created and shown, as at program start.
   TFMain& ShowWindow(std::optional<std::filesystem::path> appData = std::nullopt) {
-    window = std::make_unique<TFMain>(MainFormEnvironment{appData ? appData : AppData(), Library(), dialogs});
+    window = std::make_unique<TFMain>(
+        MainFormEnvironment{appData ? appData : AppData(), Library(), dialogs,
+                            [this](const std::filesystem::path& folder) { shownFolders.push_back(folder); }});
     if (window->Started()) window->show();
     return *window;
   }
@@ -126,6 +129,7 @@ class WindowFixture : public ::testing::Test {
 
   QTemporaryDir scratch;
   std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+  std::vector<std::filesystem::path> shownFolders;  // what "Show in folder" would have shown
   std::unique_ptr<TFMain> window;
 };
 

@@ -1,0 +1,84 @@
+// After Convert: the status line says what was written, and the save dialog next time starts in the
+// same folder with the same format.
+
+#include <QLabel>
+
+#include "WindowFixture.h"
+#include "settings/OptionsFile.h"
+#include "window/ConvertStatus.h"
+
+namespace moraveen::test {
+namespace {
+
+using ConvertStatusTest = WindowFixture;
+
+TEST_F(ConvertStatusTest, SaysWhatWasWrittenAndShowsItsFolder) {
+  ShowWindow();
+  OpenDesign(WriteDesign("rose.xkv"));
+  auto* status = Find<ConvertStatus>("convertStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_FALSE(status->isVisible());
+
+  const std::filesystem::path target = Root() / "out" / "rose.pcs";
+  std::filesystem::create_directories(target.parent_path());
+  dialogs->saveAnswers.push_back(target.string());
+  Click("btnConvert");
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+
+  // Three full cells in two colours, sewn with the default settings.
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->Text().toStdString(), "Wrote rose.pcs: 60 stitches, 2 colours, 9.6 × 6.0 mm");
+
+  Click("btnShowInFolder");
+  EXPECT_EQ(shownFolders, std::vector<std::filesystem::path>{target.parent_path()});
+
+  // Another design: the line spoke of the one before.
+  OpenDesign(WriteDesign("heart.xkv"));
+  EXPECT_FALSE(status->isVisible());
+}
+
+TEST_F(ConvertStatusTest, NothingWrittenNothingSaid) {
+  ShowWindow();
+  OpenDesign(WriteDesign("rose.xkv"));
+  dialogs->saveAnswers.push_back(std::nullopt);
+  Click("btnConvert");
+  dialogs->saveAnswers.push_back((Root() / "rose.txt").string());
+  Click("btnConvert");
+  EXPECT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_FALSE(Find<ConvertStatus>("convertStatus")->isVisible());
+}
+
+TEST_F(ConvertStatusTest, SaveDialogStartsInTheLastOutputFolderWithTheLastFormat) {
+  ShowWindow();
+  const std::string design = WriteDesign("rose.xkv");
+  OpenDesign(design);
+  const std::filesystem::path out = Root() / "out";
+  std::filesystem::create_directories(out);
+  dialogs->saveAnswers.push_back((out / "first.xxx").string());
+  Click("btnConvert");
+  window->close();
+  window.reset();
+  const TOptionsFile options(OptionsFile());
+  EXPECT_EQ(options.Text("lastOutputFolder"), out.string());
+  EXPECT_EQ(options.Text("lastFormat"), "xxx");
+
+  ShowWindow();
+  OpenDesign(design);
+  dialogs->saveAnswers.push_back(std::nullopt);
+  Click("btnConvert");
+  ASSERT_EQ(dialogs->saveRequests.size(), 2u);
+  const FileDialogOptions& asked = dialogs->saveRequests[1];
+  EXPECT_EQ(asked.proposedFile, (out / "rose").string());
+  ASSERT_LT(asked.selectedFilter, static_cast<int>(asked.filters.size()));
+  EXPECT_NE(asked.filters[asked.selectedFilter].find("(*.xxx)"), std::string::npos);
+  EXPECT_EQ(asked.defaultSuffix, "xxx");
+
+  // The folder is gone: back to the design's own.
+  std::filesystem::remove_all(out);
+  dialogs->saveAnswers.push_back(std::nullopt);
+  Click("btnConvert");
+  EXPECT_EQ(dialogs->saveRequests.back().proposedFile, (Root() / "designs" / "rose").string());
+}
+
+}  // namespace
+}  // namespace moraveen::test
