@@ -11,7 +11,9 @@
 #include "common/FileBytes.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
+#include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
+#include "stitches/Interfaces.h"
 #include "settings/uTargetCore.h"
 
 namespace moraveen::cli {
@@ -58,10 +60,15 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     const std::string output = OutputFor(options, design);
     try {
       CheckOutput(output, options.designs, written);
-      session.OpenDesignFile(design, "");
       ConversionSummary summary;
-      const WriteOutcome outcome =
-          WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary);
+      WriteOutcome outcome = WriteOutcome::NoWriterForExtension;
+      if (ReaderForFile(design) != nullptr) {
+        outcome = WritePatternFile(output, *ReadEmbFile(design), &summary);
+      } else {
+        session.OpenDesignFile(design, "");
+        outcome =
+            WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary);
+      }
       if (outcome == WriteOutcome::NoWriterForExtension) {
         ReportFailure(err, output,
                       "no embroidery format for this extension; nothing was written (supported: " +

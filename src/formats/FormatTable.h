@@ -4,13 +4,20 @@
 // writer for a file name, the save dialog, the command line, the help page, the README) reads
 // them here, so a new format is a writer and a row.
 
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace moraveen {
 
+class EmbPattern;
 class Writer;
+
+// Reads a whole file back into a pattern; messages name the file by `nameForMessages`.
+using EmbReader = std::unique_ptr<EmbPattern> (*)(std::span<const std::uint8_t> bytes,
+                                                  const std::string& nameForMessages);
 
 struct EmbFormat {
   std::string_view extension;  // with its dot, lower case: ".pes"
@@ -19,6 +26,7 @@ struct EmbFormat {
   int hoopWidth = 0;           // the default hoop, in millimetres
   int hoopHeight = 0;
   std::shared_ptr<Writer> (*create)() = nullptr;
+  EmbReader read = nullptr;
 };
 
 // In the order the save dialog offers them; the first is the default.

@@ -57,8 +57,9 @@ bool ClosesJump(const ByteReader& in) {
 
 }  // namespace
 
-void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each) {
-  ByteReader in(bytes, "PEC", start);
+void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each,
+                         std::string_view name) {
+  ByteReader in(bytes, name, start);
   std::int64_t x = 0;
   std::int64_t y = 0;
   bool jumpOpen = false;
@@ -104,8 +105,9 @@ namespace {
 
 // The PEC section that starts (with its "LA:" label) at `sectionStart`.
 std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t sectionStart,
-                                           bool iconsEndTheFile, const StitchSink& each) {
-  ByteReader in(bytes, "PEC", sectionStart);
+                                           bool iconsEndTheFile, const StitchSink& each,
+                                           std::string_view name) {
+  ByteReader in(bytes, name, sectionStart);
   const auto label = in.take(3, "label");
   if (std::string_view(reinterpret_cast<const char*>(label.data()), 3) != "LA:")
     in.fail("label", "does not start with LA:", sectionStart);
@@ -135,7 +137,7 @@ std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, 
                 " and the " + std::to_string(in.size() - block) + " bytes left",
             lengthAt);
   }
-  DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize, each);
+  DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize, each, name);
   // The whole design's icon, then one per run of a colour: threads of one colour share a PEC
   // index, so the index list shows at least that many runs.
   std::size_t runs = 1;
@@ -152,11 +154,12 @@ std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, 
 
 }  // namespace
 
-std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each) {
-  ByteReader in(bytes, "PEC");
+std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each,
+                                        std::string_view name) {
+  ByteReader in(bytes, name);
   const auto signature = in.take(8, "signature");
   const std::string_view text(reinterpret_cast<const char*>(signature.data()), signature.size());
-  if (text == "#PEC0001") return DecodePecSection(bytes, in.offset(), true, each);
+  if (text == "#PEC0001") return DecodePecSection(bytes, in.offset(), true, each, name);
   if (!text.starts_with("#PES")) in.fail("signature", "is neither #PEC0001 nor a PES signature", 0);
   const std::size_t at = in.offset();
   const std::uint32_t start = in.u32LE("PEC section offset");
@@ -164,7 +167,7 @@ std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, con
     in.fail("PEC section offset",
             std::to_string(start) + " lies outside the file of " + std::to_string(in.size()) + " bytes", at);
   }
-  return DecodePecSection(bytes, start, text != "#PES0060", each);
+  return DecodePecSection(bytes, start, text != "#PES0060", each, name);
 }
 
 PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {

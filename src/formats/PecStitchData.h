@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "formats/StitchRecord.h"
@@ -15,8 +16,10 @@ namespace moraveen {
 // PEC stitch data from offset `start` to its end byte FF, which must be the last byte of `bytes`.
 // Positions are in tenths of a millimetre from the point the data starts at, y downwards. A
 // 00 00 that only closes a jump (written before the first stitch that moves both ways after it,
-// or before a colour change) gives no record; the end byte gives an End record.
-void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each);
+// or before a colour change) gives no record; the end byte gives an End record. Messages start
+// with `name`.
+void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each,
+                         std::string_view name = "PEC");
 std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start);
 
 struct PecSectionData {
@@ -28,7 +31,8 @@ struct PecSectionData {
 // at byte 8; only version 6 has bytes after the section): the records go to `each`, the PEC
 // thread index of every thread is returned. At least two thumbnails follow the stitch data; in a
 // PEC file and a PES file of version 1 they fill the rest of the bytes.
-std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each);
+std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each,
+                                        std::string_view name = "PEC");
 PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes);
 
 }  // namespace moraveen

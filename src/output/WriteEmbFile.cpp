@@ -24,6 +24,12 @@ ConversionSummary Summarize(const EmbPattern& pattern) {
   return summary;
 }
 
+WriteOutcome SaveEncoded(const std::string& fileName, const std::optional<std::vector<std::uint8_t>>& bytes) {
+  if (!bytes) return WriteOutcome::NoWriterForExtension;
+  SaveFileAtomically(PathFromUtf8(fileName), *bytes);
+  return WriteOutcome::Written;
+}
+
 }  // namespace
 
 std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
@@ -53,14 +59,10 @@ std::string SupportedExtensionsText(const std::string& lastSeparator) {
   return text;
 }
 
-std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
-                                                       const std::vector<TColorSymbols>& colorList,
-                                                       const TTargetSettings& settings,
-                                                       ConversionSummary* summary) {
+std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fileName, EmbPattern& pattern,
+                                                           ConversionSummary* summary) {
   const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
   if (!writer) return std::nullopt;
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, fileName, design, colorList, settings);
   NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);
@@ -68,13 +70,24 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
   return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
+                                                       const std::vector<TColorSymbols>& colorList,
+                                                       const TTargetSettings& settings,
+                                                       ConversionSummary* summary) {
+  if (!CreateWriterForFile(fileName)) return std::nullopt;
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, fileName, design, colorList, settings);
+  return EncodePatternFile(fileName, pattern, summary);
+}
+
+WriteOutcome WritePatternFile(const std::string& fileName, EmbPattern& pattern, ConversionSummary* summary) {
+  return SaveEncoded(fileName, EncodePatternFile(fileName, pattern, summary));
+}
+
 WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
                           const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
                           ConversionSummary* summary) {
-  const auto bytes = EncodeEmbFile(fileName, design, colorList, settings, summary);
-  if (!bytes) return WriteOutcome::NoWriterForExtension;
-  SaveFileAtomically(PathFromUtf8(fileName), *bytes);
-  return WriteOutcome::Written;
+  return SaveEncoded(fileName, EncodeEmbFile(fileName, design, colorList, settings, summary));
 }
 
 }  // namespace moraveen

@@ -26,4 +26,9 @@ std::vector<std::uint8_t> ThreadSheetPdf(const std::string& title, const SewingR
 void WriteThreadSheet(const std::string& fileName, const std::string& designFileName, const xkvFile& design,
                       const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings);
 
+// The sheet of a written embroidery file (read by the reader of its extension), its stitches drawn
+// `threadWidth` mm wide on white. The title is the name the file holds, else its file name.
+void WriteFileThreadSheet(const std::string& fileName, const std::string& embroideryFileName,
+                          double threadWidth);
+
 }  // namespace moraveen
