@@ -13,8 +13,8 @@
 #include "open/OpenDesign.h"
 #include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
-#include "stitches/Interfaces.h"
 #include "settings/uTargetCore.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen::cli {
 namespace {
@@ -66,8 +66,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         outcome = WritePatternFile(output, *ReadEmbFile(design), &summary);
       } else {
         session.OpenDesignFile(design, "");
-        outcome =
-            WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings, &summary);
+        outcome = WriteEmbFile(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
+                               &summary);
       }
       if (outcome == WriteOutcome::NoWriterForExtension) {
         ReportFailure(err, output,

@@ -28,8 +28,8 @@ int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) 
       NullDesignView view;
       DesignSession session(options.library.Resolve(), view, nullptr, {});
       session.OpenDesignFile(options.design, "");
-      WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(), *session.ColorSymbolList(),
-                       *settings);
+      WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(),
+                       *session.ColorSymbolList(), *settings);
     }
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());

@@ -36,9 +36,8 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
     DesignSession session(options.library.Resolve(), view, nullptr, {});
     session.OpenDesignFile(options.design, "");
     const std::string extension = LowerExtensionOf(options.file);
-    const auto bytes =
-        EncodeEmbFile(BaseNameOf(options.file) + extension, *session.CurrentDesignFile(),
-                      *session.ColorSymbolList(), *settings);
+    const auto bytes = EncodeEmbFile(BaseNameOf(options.file) + extension, *session.CurrentDesignFile(),
+                                     *session.ColorSymbolList(), *settings);
     if (!bytes) throw Error("no embroidery format writes \"" + extension + "\" files");
     const auto expected = ReaderForFile(extension)(*bytes, "the conversion");
     differences = PatternDifferences(*expected, *found, ListedDifferences);
@@ -47,8 +46,8 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
     return 1;
   }
   if (differences.empty()) {
-    out << options.file << ": holds the stitches of " << options.design << " (" << found->size() << " points, "
-        << found->getThreadCount() << " colours)\n";
+    out << options.file << ": holds the stitches of " << options.design << " (" << found->size()
+        << " points, " << found->getThreadCount() << " colours)\n";
     return 0;
   }
   out << options.file << ": differs from " << options.design << ":\n";

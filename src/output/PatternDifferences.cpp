@@ -45,7 +45,8 @@ std::vector<std::string> PatternDifferences(const EmbPattern& expected, const Em
   const std::int32_t common = std::min(expected.size(), found.size());
   for (std::int32_t i = 0; i < common && lines.size() < most; ++i) {
     if (!SamePoint(expected, found, i))
-      add("point " + std::to_string(i) + ": expected " + PointText(expected, i) + ", found " + PointText(found, i));
+      add("point " + std::to_string(i) + ": expected " + PointText(expected, i) + ", found " +
+          PointText(found, i));
   }
   if (expected.size() != found.size()) {
     add(std::to_string(expected.size()) + " points expected, " + std::to_string(found.size()) + " found");

@@ -170,7 +170,8 @@ void SaveThreadSheet(const std::string& fileName, const std::string& title, cons
   options.scale = std::min(kPictureScale, 4000.0 / std::max({1.0, report.widthMm, report.heightMm}));
   options.threadWidth = threadWidth;
   options.fabric = fabric;
-  SaveFileAtomically(PathFromUtf8(fileName), ThreadSheetPdf(title, report, RenderStitchOut(pattern, options)));
+  SaveFileAtomically(PathFromUtf8(fileName),
+                     ThreadSheetPdf(title, report, RenderStitchOut(pattern, options)));
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ void NameStops(const WrittenStitches& written, const EmbPattern& pattern, Sewing
 }
 
 // Counts from the file's records; size and design colours from the pattern it holds.
-SewingReport ReportOfBytes(std::span<const std::uint8_t> bytes, StitchReader reader, const EmbPattern& pattern,
-                           const std::string& extension, SewingSpeed speed) {
+SewingReport ReportOfBytes(std::span<const std::uint8_t> bytes, StitchReader reader,
+                           const EmbPattern& pattern, const std::string& extension, SewingSpeed speed) {
   SewingReport report;
   report.extension = extension;
   report.speed = speed;
@@ -131,10 +131,10 @@ SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed
   const StitchReader reader = StitchReaderFor(extension);
   const EmbReader read = ReaderForFile(fileName);
   if (reader == nullptr || read == nullptr) NoReportFor(extension);
-  const std::filesystem::path path = PathFromUtf8(fileName);
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(path, MaxEmbFileBytes, "embroidery file");
+  const std::vector<std::uint8_t> bytes =
+      ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
   // The pattern reader checks the whole file first, with messages that name it.
-  const std::unique_ptr<EmbPattern> pattern = read(bytes, PathToUtf8(path.filename()));
+  const std::unique_ptr<EmbPattern> pattern = read(bytes, fileName);
   return ReportOfBytes(bytes, reader, *pattern, extension, speed);
 }
 
