@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -263,12 +264,11 @@ void ReadEmbroidery(Input bytes, std::string_view extension) {
     Check(StartsWith(e, name + ": "), "rejection without the file name");
     return;
   }
-  const std::int32_t last = read->size() - 1;
-  Check(last >= 0 || extension == ".pcs", "no END at the end");
-  Check(last < 0 || read->getData(last) == END, "the last point is not the END");
-  for (std::int32_t i = 0; i < last; ++i) {
+  // PCS and PEC data may end without an end record; an END is always the last point.
+  for (std::int32_t i = 0; i < read->size(); ++i) {
     const std::int32_t cmd = read->getData(i);
-    Check(cmd == STITCH || cmd == JUMP || cmd == COLOR_CHANGE, "a command no record makes");
+    Check(cmd == STITCH || cmd == JUMP || cmd == COLOR_CHANGE || (cmd == END && i + 1 == read->size()),
+          "a command no record makes");
     Check(std::isfinite(read->getX(i)) && std::isfinite(read->getY(i)), "a point off the plane");
   }
   const std::size_t threads = read->ThreadList.size();
@@ -286,8 +286,10 @@ void ReadEmbroidery(Input bytes, std::string_view extension) {
   const auto reread = format.read(again, "again" + std::string(extension));
   const double unit = extension == ".pcs" ? 0.6 : 1.0;
   Check(PointsInUnits(*reread, unit) == PointsInUnits(*read, unit), "written again, the stitches moved");
-  Check(reread->ThreadList.size() >= threads, "written again, threads were lost");
-  for (std::size_t k = 0; k < threads; ++k) {
+  // PCS has slots for 16 colours; a stop beyond them keeps no colour.
+  const std::size_t kept = std::min(threads, reread->ThreadList.size());
+  Check(kept == threads || (extension == ".pcs" && kept >= 16), "written again, threads were lost");
+  for (std::size_t k = 0; k < kept; ++k) {
     Check((reread->ThreadList[k]->color & 0xFFFFFF) == (read->ThreadList[k]->color & 0xFFFFFF),
           "written again, a thread changed colour");
   }

@@ -21,9 +21,12 @@ std::shared_ptr<Writer> Create() {
 
 // The filters are the texts users have always seen, spacing included.
 const EmbFormat Formats[] = {
-    {".pes", "Brother File PES (130x180 mm) (*.pes)", "Brother", 130, 180, Create<PesWriter>, ReadPesData},
-    {".pec", "Brother File PEC(100x100 mm) (*.pec)", "Brother", 100, 100, Create<PecWriter>, ReadPecData},
-    {".pcs", "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Pfaff", 120, 115, Create<PcsWriter>, ReadPcsData},
+    {".pes", "Brother File PES (130x180 mm) (*.pes)", "Brother", 130, 180, Create<PesWriter>, ReadPesData,
+     "#PES"},
+    {".pec", "Brother File PEC(100x100 mm) (*.pec)", "Brother", 100, 100, Create<PecWriter>, ReadPecData,
+     "#PEC0001"},
+    {".pcs", "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Pfaff", 120, 115, Create<PcsWriter>, ReadPcsData,
+     "\x32\x03"},
     {".xxx", "Singer File XXX (250x450 mm) (*.xxx)", "Singer", 250, 450, Create<XxxWriter>, ReadXxxData},
     // Read by nearly every commercial machine; the hoop is only a default for the fit check.
     {".dst", "Tajima File DST (200x300 mm) (*.dst)", "Tajima", 200, 300, Create<DstWriter>, ReadDstData},

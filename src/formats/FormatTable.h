@@ -27,6 +27,7 @@ struct EmbFormat {
   int hoopHeight = 0;
   std::shared_ptr<Writer> (*create)() = nullptr;
   EmbReader read = nullptr;
+  std::string_view signature;  // what every file of the format starts with; empty when nothing does
 };
 
 // In the order the save dialog offers them; the first is the default.

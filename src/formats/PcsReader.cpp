@@ -40,8 +40,9 @@ std::unique_ptr<EmbPattern> ReadPcsData(std::span<const std::uint8_t> bytes,
     const StitchRecord& record = records[k];
     if (record.command == StitchCommand::ColorChange) {
       add(record, COLOR_CHANGE);
+      // The writer leaves the change's own point out where it lies at 0, 0 in the file.
       const bool restated = k + 1 < records.size() && records[k + 1].command == StitchCommand::Stitch &&
-                            samePlace(records[k + 1], record);
+                            samePlace(records[k + 1], record) && (record.x != 0 || record.y != 0);
       if (restated) ++k;
     } else if (k + 1 == records.size() && record.command == StitchCommand::Stitch &&
                (k == 0 || samePlace(records[k - 1], record))) {

@@ -1,5 +1,6 @@
 #include "formats/PecReader.h"
 
+#include <map>
 #include <string_view>
 
 #include "formats/ByteReader.h"
@@ -28,9 +29,14 @@ PecSectionPattern ReadPecSection(std::span<const std::uint8_t> bytes, const std:
   EmbPattern& pattern = *section.pattern;
   section.colorIndices = DecodePecFile(
       bytes, [&pattern](const StitchRecord& record) { AddRecord(pattern, record); }, nameForMessages);
+  // Entries with one index are one thread, as the writer's colour matching counts them.
   const auto threadSet = EmbThreadPec::getThreadSet();
-  for (std::int32_t index : section.colorIndices)
-    pattern.ThreadList.push_back(std::make_shared<EmbThread>(*threadSet[static_cast<std::size_t>(index)]));
+  std::map<std::int32_t, std::shared_ptr<EmbThread>> threads;
+  for (std::int32_t index : section.colorIndices) {
+    auto& thread = threads[index];
+    if (!thread) thread = std::make_shared<EmbThread>(*threadSet[static_cast<std::size_t>(index)]);
+    pattern.ThreadList.push_back(thread);
+  }
   ByteReader in(bytes, nameForMessages, SectionStart(bytes, nameForMessages) + 3);
   pattern.name = PaddedText(in.take(LabelWidth, "label"));
   return section;

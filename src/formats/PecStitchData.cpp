@@ -48,6 +48,7 @@ PecMove ReadMove(ByteReader& in) {
 // changes, and writes it just before that record. A 00 00 followed by anything else is a stitch.
 bool ClosesJump(const ByteReader& in) {
   ByteReader ahead = in;
+  if (ahead.atEnd()) return false;
   const std::uint8_t next = ahead.peek(Record);
   if (next == ColorChangeByte) return true;
   if (next == EndByte) return false;
@@ -55,16 +56,17 @@ bool ClosesJump(const ByteReader& in) {
   return !move.jump && move.dx != 0 && move.dy != 0;
 }
 
-}  // namespace
-
-void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each,
-                         std::string_view name) {
+// `blockEnds`: the bytes end where the block's length says the data ends, and a writer that met no
+// end point in its pattern stops the data there without the end byte.
+void DecodeStitches(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each,
+                    std::string_view name, bool blockEnds) {
   ByteReader in(bytes, name, start);
   std::int64_t x = 0;
   std::int64_t y = 0;
   bool jumpOpen = false;
   for (;;) {
     const std::size_t at = in.offset();
+    if (in.atEnd() && blockEnds) return;
     if (in.atEnd()) in.fail("stitch data", "ends without its end byte FF", at);
     const std::uint8_t first = in.peek(Record);
     if (first == EndByte) {
@@ -92,6 +94,13 @@ void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start,
   }
   if (!in.atEnd())
     in.fail("stitch data", "the end byte FF comes before the end of the block", in.offset() - 1);
+}
+
+}  // namespace
+
+void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each,
+                         std::string_view name) {
+  DecodeStitches(bytes, start, each, name, false);
 }
 
 std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start) {
@@ -137,11 +146,21 @@ std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, 
                 " and the " + std::to_string(in.size() - block) + " bytes left",
             lengthAt);
   }
-  DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize, each, name);
-  // The whole design's icon, then one per run of a colour: threads of one colour share a PEC
-  // index, so the index list shows at least that many runs.
+  // The colour blocks the stitches sew: one from the first stitch, one more per colour change after it.
+  std::size_t blocks = 0;
+  DecodeStitches(
+      bytes.first(block + length), block + BlockHeaderSize,
+      [&](const StitchRecord& record) {
+        if (record.command == StitchCommand::Stitch && blocks == 0) blocks = 1;
+        if (record.command == StitchCommand::ColorChange && blocks > 0) ++blocks;
+        each(record);
+      },
+      name, true);
+  // The whole design's icon, then one per run of a colour among the blocks: threads of one colour
+  // share a PEC index, so the indices of the blocks show at least that many runs.
+  const std::size_t sewn = std::min(blocks, colorIndices.size());
   std::size_t runs = 1;
-  for (std::size_t k = 1; k < colorIndices.size(); ++k) runs += colorIndices[k] != colorIndices[k - 1];
+  for (std::size_t k = 1; k < sewn; ++k) runs += colorIndices[k] != colorIndices[k - 1];
   const std::size_t icons = in.size() - block - length;
   if (icons < (1 + runs) * IconSize || (iconsEndTheFile && icons % IconSize != 0)) {
     in.fail(

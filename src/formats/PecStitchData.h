@@ -29,7 +29,8 @@ struct PecSectionData {
 
 // The PEC section of a whole ".pec" file ("#PEC0001") or ".pes" file ("#PES", the section's offset
 // at byte 8; only version 6 has bytes after the section): the records go to `each`, the PEC
-// thread index of every thread is returned. At least two thumbnails follow the stitch data; in a
+// thread index of every thread is returned. Stitch data that runs to the end of its block without
+// the end byte ends there, without an End record. At least two thumbnails follow the stitch data; in a
 // PEC file and a PES file of version 1 they fill the rest of the bytes.
 std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each,
                                         std::string_view name = "PEC");

@@ -114,6 +114,17 @@ TEST(PatternReader, NamesAndThreadDetails) {
   EXPECT_FALSE(fromPec->ThreadList[0]->GetDescription().empty());
 }
 
+// A pattern without an end point leaves the PEC data without its end byte: the block's length
+// ends it, and no END is made up.
+TEST(PatternReader, PecDataWithoutTheEndByteEndsWithItsBlock) {
+  for (const ReadBackFormat& format : {ReadBackFormat{"pec", ".pec"}, ReadBackFormat{"pes1", ".pes", 1},
+                                       ReadBackFormat{"pes6", ".pes", 6}}) {
+    auto pattern = test::MakePattern({{10, 0}, {10, 10, JUMP}, {0, 0}}, {0xFFC8102E});
+    const auto read = format.Read(format.Write(*pattern));
+    EXPECT_EQ(test::InFileUnits(*read, 1, false), test::InFileUnits(*pattern, 1, true)) << format.name;
+  }
+}
+
 struct Malformed {
   std::string name;
   std::string extension;
