@@ -8,12 +8,17 @@
 
 namespace moraveen {
 
-EmbReader ReaderForFile(const std::string& fileName) {
+const EmbFormat* ReadableFormatOf(const std::string& fileName) {
   const std::string extension = LowerExtensionOf(fileName);
   for (const EmbFormat& format : EmbFormats()) {
-    if (extension == format.extension) return format.read;
+    if (extension == format.extension && format.read != nullptr) return &format;
   }
   return nullptr;
+}
+
+EmbReader ReaderForFile(const std::string& fileName) {
+  const EmbFormat* format = ReadableFormatOf(fileName);
+  return format != nullptr ? format->read : nullptr;
 }
 
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {

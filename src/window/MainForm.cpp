@@ -28,7 +28,9 @@
 #include "pictures/SymbolGlyphs.h"
 #include "pictures/ThreadSheet.h"
 #include "window/Artwork.h"
+#include "window/BusyCursor.h"
 #include "window/ColorGrid.h"
+#include "window/EmbroideryFiles.h"
 #include "window/FitImage.h"
 #include "window/HelpPage.h"
 #include "window/NavigationPane.h"
@@ -56,15 +58,6 @@ const char* WindowStyle = R"(
   #lbSettings { border: 1px solid #d5d9e0; }
   .SettingProblem { color: #c62828; font-size: 12px; }
 )";
-
-// Shows the busy cursor while a long command runs.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QLabel* PageHeader(const QString& text, QWidget* parent) {
   auto* header = new QLabel(text, parent);
@@ -118,7 +111,7 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
                QtGlyphRenderer()) {
   InitResources();
   setObjectName(QStringLiteral("FMain"));
-  OpenDialogCsd.filters = {"Design files (*.xkv *.xkvp)"};
+  OpenDialogCsd.filters = OpenDialogFilters();
   for (const EmbFormat& format : EmbFormats()) SaveDialog1.filters.emplace_back(format.filter);
   SaveDialog1.selectedFilter = 0;
   SaveDialog1.defaultSuffix = EmbFormats().front().extension.substr(1);
@@ -204,7 +197,12 @@ QWidget* TFMain::CreateDesignPage() {
 
   Image = new FitImage(page);
   Image->setObjectName(QStringLiteral("Image"));
-  stitchView_ = new StitchView([this] { return SewingOf(session_, store_.TargetSettings()); }, page);
+  stitchView_ = new StitchView(
+      [this] {
+        return openedEmbroidery_.empty() ? SewingOf(session_, store_.TargetSettings())
+                                         : SewingOfFile(openedEmbroidery_);
+      },
+      page);
   stitchView_->setObjectName(QStringLiteral("stitchView"));
   designViews_ = new QStackedWidget(page);
   designViews_->addWidget(Image);
@@ -545,7 +543,13 @@ void TFMain::OpenDesignExecute() {
 void TFMain::OpenDesignFile(const std::string& fileName) {
   RunCommand([&] {
     BusyCursor busy;
+    if (IsEmbroideryFile(fileName)) {
+      ShowEmbroideryFile(fileName);
+      return;
+    }
     session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
+    openedEmbroidery_.clear();
+    btnChart->setEnabled(true);
   });
   Grid1->viewport()->update();
   stitchView_->Invalidate();
@@ -553,8 +557,9 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
 }
 
 void TFMain::UpdateCommands() {
-  btnConvert->setEnabled(session_.CurrentDesign() != nullptr);
-  btnThreadSheet->setEnabled(session_.CurrentDesign() != nullptr);
+  const bool open = session_.CurrentDesign() != nullptr || !openedEmbroidery_.empty();
+  btnConvert->setEnabled(open);
+  btnThreadSheet->setEnabled(open);
 }
 
 void TFMain::btnConvertClick() {
@@ -577,6 +582,10 @@ std::string TFMain::ConvertRefusal() {
 }
 
 void TFMain::ConvertDesign() {
+  if (!openedEmbroidery_.empty()) {
+    ConvertEmbroideryFile();
+    return;
+  }
   // Refused before the save dialog: the user should not pick a file that will not be written.
   if (const std::string refusal = ConvertRefusal(); !refusal.empty()) {
     ShowMessage(refusal);
@@ -597,13 +606,14 @@ void TFMain::ConvertDesign() {
     BusyCursor busy;
     outcome = WriteEmbFile(*fileName, *file, *colorList, *settings);
   }
-  if (outcome == WriteOutcome::NoWriterForExtension) {
-    ShowMessage("Nothing was written to " + *fileName + ".\r\nMoraveen writes files ending in " +
-                SupportedExtensionsText(" or ") + ".");
-  }
+  if (outcome == WriteOutcome::NoWriterForExtension) ShowMessage(NothingWrittenMessage(*fileName));
 }
 
 void TFMain::SaveThreadSheet() {
+  if (!openedEmbroidery_.empty()) {
+    SaveEmbroideryThreadSheet();
+    return;
+  }
   const TTargetSettings* settings = store_.TargetSettings();
   if (!session_.CurrentDesign() || !settings) return;
   ThreadSheetDialog.proposedFile =

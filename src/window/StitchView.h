@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "open/OpenDesign.h"
@@ -32,6 +33,10 @@ struct Sewing {
 // The sewing of the open design for the settings; no pattern when no design is open. Throws Error
 // when the settings make no sound embroidery.
 Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings);
+
+// The sewing of a written embroidery file: the pattern it holds on white and the report of its
+// records. Throws Error for a file that cannot be read.
+Sewing SewingOfFile(const std::string& fileName);
 
 class StitchView : public QWidget {
   Q_OBJECT
