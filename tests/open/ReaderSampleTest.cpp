@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "design/DesignView.h"
+#include "SamplePattern.h"
 #include "formats/ReadBackSupport.h"
-#include "open/OpenDesign.h"
-#include "settings/uTargetCore.h"
-#include "stitches/BuildEmbPattern.h"
 
 namespace moraveen {
 namespace {
@@ -25,15 +22,8 @@ class ReaderSamples : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(ReaderSamples, ReadBackToThePattern) {
   const auto& [name, format] = GetParam();
-  const std::filesystem::path samples = std::filesystem::path(MORAVEEN_SOURCE_DIR) / "samples";
-  NullDesignView view;
-  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, view, nullptr,
-                        {});
-  session.OpenDesignFile((samples / (name + ".xkv")).string(), "");
-  const TTargetSettings settings = DefaultTargetSettings();
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, "out/" + name + format.extension, *session.CurrentDesignFile(),
-                  *session.ColorSymbolList(), settings);
+  const auto sample = test::SamplePattern(name, format.extension);
+  EmbPattern& pattern = *sample;
   const auto read = format.Read(format.Write(pattern));
   const auto written = test::InFileUnits(pattern, format.unitsPerTenth, true);
   ASSERT_GT(written.size(), 100u);
