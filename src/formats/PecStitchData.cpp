@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "formats/ByteReader.h"
+#include "stitches/EmbThreadPec.h"
 
 namespace moraveen {
 namespace {
@@ -146,21 +147,35 @@ std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, 
                 " and the " + std::to_string(in.size() - block) + " bytes left",
             lengthAt);
   }
-  // The colour blocks the stitches sew: one from the first stitch, one more per colour change after it.
-  std::size_t blocks = 0;
+  // The thread of each run of stitches, as the writer walks the blocks it draws: the colour changes
+  // before a run count threads from the first one on.
+  std::vector<std::int32_t> runThreads;
+  std::int32_t thread = -1;
+  bool inRun = false;
   DecodeStitches(
       bytes.first(block + length), block + BlockHeaderSize,
       [&](const StitchRecord& record) {
-        if (record.command == StitchCommand::Stitch && blocks == 0) blocks = 1;
-        if (record.command == StitchCommand::ColorChange && blocks > 0) ++blocks;
+        if (record.command == StitchCommand::ColorChange) ++thread;
+        if (record.command == StitchCommand::Stitch && !inRun) runThreads.push_back(std::max(thread, 0));
+        if (record.command == StitchCommand::Stitch) thread = std::max(thread, 0);
+        inRun = record.command == StitchCommand::Stitch;
         each(record);
       },
       name, true);
-  // The whole design's icon, then one per run of a colour among the blocks: threads of one colour
-  // share a PEC index, so the indices of the blocks show at least that many runs.
-  const std::size_t sewn = std::min(blocks, colorIndices.size());
+  // The whole design's icon, then one per run of a colour: threads of one colour share a PEC index,
+  // and a run past the listed threads has a colour of its own, so the PEC colours of the listed
+  // threads show at most that many runs.
+  const auto threadSet = EmbThreadPec::getThreadSet();
+  const auto listed = [&](std::int32_t k) { return static_cast<std::size_t>(k) < colorIndices.size(); };
+  const auto pecColor = [&](std::int32_t k) {
+    return threadSet[static_cast<std::size_t>(colorIndices[static_cast<std::size_t>(k)])]->color;
+  };
   std::size_t runs = 1;
-  for (std::size_t k = 1; k < sewn; ++k) runs += colorIndices[k] != colorIndices[k - 1];
+  for (std::size_t k = 1; k < runThreads.size(); ++k) {
+    const std::int32_t a = runThreads[k - 1];
+    const std::int32_t b = runThreads[k];
+    runs += listed(a) && listed(b) && pecColor(a) != pecColor(b);
+  }
   const std::size_t icons = in.size() - block - length;
   if (icons < (1 + runs) * IconSize || (iconsEndTheFile && icons % IconSize != 0)) {
     in.fail(
