@@ -1,6 +1,11 @@
 #include "FuzzSeeds.h"
 
+#include <array>
+#include <memory>
+
 #include "formats/DstWriter.h"
+#include "formats/EmbWriter.h"
+#include "formats/FormatTable.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 #include "support/DesignFileBuilder.h"
@@ -125,6 +130,60 @@ std::vector<Seed> DstFiles() {
   };
 }
 
+// Written by the format's own writer: short and long moves, a jump, three colours (one coming
+// back), and an empty pattern; then cut where a reader must refuse. PES comes in both versions,
+// full and truncated.
+std::vector<Seed> EmbroideryFiles(std::string_view extension) {
+  const auto written = [extension](std::initializer_list<std::array<double, 3>> points, int pesVersion,
+                                   bool truncated) {
+    EmbPattern pattern{TTargetSettings{}};
+    pattern.name = "Seed";
+    for (const auto& [x, y, cmd] : points) pattern.addStitchAbs(x, y, static_cast<std::int32_t>(cmd));
+    for (TAlphaColor color : {0xFFC8102Eu, 0xFF13477Du, 0xFFC8102Eu})
+      pattern.ThreadList.push_back(std::make_shared<EmbThread>(color, "thread", "321"));
+    std::shared_ptr<Writer> writer;
+    for (const EmbFormat& format : EmbFormats()) {
+      if (format.extension == extension) writer = format.create();
+    }
+    if (pesVersion != 0) writer->SetO("pes version", pesVersion);
+    if (truncated) writer->SetO("truncated", true);
+    NormalizeForWriter(pattern, *writer);
+    std::vector<std::uint8_t> bytes;
+    writer->Write(pattern, bytes);
+    return bytes;
+  };
+  const auto full = [&](int pesVersion, bool truncated) {
+    return written({{0, 0, STITCH},
+                    {300, 100, STITCH},
+                    {300, 100, COLOR_CHANGE},
+                    {-250, 40, STITCH},
+                    {-250, 400, JUMP},
+                    {-240, 410, STITCH},
+                    {-200, 380, STITCH},
+                    {-200, 380, COLOR_CHANGE},
+                    {-190, 385, STITCH},
+                    {-190, 385, END}},
+                   pesVersion, truncated);
+  };
+  const std::string ext(extension);
+  std::vector<Seed> seeds;
+  const auto add = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    seeds.push_back({name + ext, bytes});
+    seeds.push_back({name + "_cut" + ext,
+                     {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)}});
+  };
+  if (extension == ".pes") {
+    add("v1", full(1, false));
+    add("v1_truncated", full(1, true));
+    add("v6", full(6, false));
+    add("v6_truncated", full(6, true));
+  } else {
+    add("three_colours", full(0, false));
+  }
+  seeds.push_back({"empty_pattern" + ext, written({}, extension == ".pes" ? 6 : 0, false)});
+  return seeds;
+}
+
 }  // namespace
 
 std::vector<Seed> SeedsFor(std::string_view target) {
@@ -133,6 +192,9 @@ std::vector<Seed> SeedsFor(std::string_view target) {
   if (target == "symbol_set") return SymbolSets();
   if (target == "settings") return SettingsFiles();
   if (target == "dst_reader") return DstFiles();
+  for (std::string_view extension : {".pes", ".pec", ".pcs", ".xxx"}) {
+    if (target == std::string(extension.substr(1)) + "_reader") return EmbroideryFiles(extension);
+  }
   return {};
 }
 

@@ -1,5 +1,7 @@
 #include "FuzzTargets.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -15,6 +17,8 @@
 #include "formats/DstReader.h"
 #include "formats/DstTestSupport.h"
 #include "formats/DstWriter.h"
+#include "formats/EmbWriter.h"
+#include "formats/FormatTable.h"
 #include "open/OpenDesign.h"
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
@@ -229,10 +233,80 @@ void ReadDst(Input bytes) {
         "written again, the stitches moved");
 }
 
+namespace {
+
+const EmbFormat& FormatOf(std::string_view extension) {
+  for (const EmbFormat& format : EmbFormats()) {
+    if (format.extension == extension) return format;
+  }
+  throw InvariantBroken("no format " + std::string(extension));
+}
+
+// Points and command words as the file's unit holds them (PCS: sixths of a millimetre).
+std::vector<std::array<std::int64_t, 3>> PointsInUnits(const EmbPattern& pattern, double unitsPerTenth) {
+  std::vector<std::array<std::int64_t, 3>> points;
+  for (std::int32_t i = 0; i < pattern.size(); ++i) {
+    points.push_back({std::llround(unitsPerTenth * pattern.getX(i)),
+                      std::llround(unitsPerTenth * pattern.getY(i)), pattern.getData(i)});
+  }
+  return points;
+}
+
+}  // namespace
+
+void ReadEmbroidery(Input bytes, std::string_view extension) {
+  const EmbFormat& format = FormatOf(extension);
+  const std::string name = "fuzz" + std::string(extension);
+  std::unique_ptr<EmbPattern> read;
+  try {
+    read = format.read(bytes, name);
+  } catch (const Error& e) {
+    Check(StartsWith(e, name + ": "), "rejection without the file name");
+    return;
+  }
+  // PCS and PEC data may end without an end record; an END is always the last point.
+  for (std::int32_t i = 0; i < read->size(); ++i) {
+    const std::int32_t cmd = read->getData(i);
+    Check(cmd == STITCH || cmd == JUMP || cmd == COLOR_CHANGE || (cmd == END && i + 1 == read->size()),
+          "a command no record makes");
+    Check(std::isfinite(read->getX(i)) && std::isfinite(read->getY(i)), "a point off the plane");
+  }
+  const std::size_t threads = read->ThreadList.size();
+  const std::shared_ptr<Writer> writer = format.create();
+  // A PES file is written again in its own version, which decides how its threads are stored.
+  if (extension == ".pes" && Text(bytes).starts_with("#PES0060")) writer->SetO("pes version", 6);
+  std::vector<std::uint8_t> again;
+  try {
+    NormalizeForWriter(*read, *writer);
+    writer->Write(*read, again);
+  } catch (const Error&) {
+    // More than the format's fields hold: reported, not written.
+    return;
+  }
+  const auto reread = format.read(again, "again" + std::string(extension));
+  const double unit = extension == ".pcs" ? 0.6 : 1.0;
+  Check(PointsInUnits(*reread, unit) == PointsInUnits(*read, unit), "written again, the stitches moved");
+  // PCS has slots for 16 colours; a stop beyond them keeps no colour.
+  const std::size_t kept = std::min(threads, reread->ThreadList.size());
+  Check(kept == threads || (extension == ".pcs" && kept >= 16), "written again, threads were lost");
+  for (std::size_t k = 0; k < kept; ++k) {
+    Check((reread->ThreadList[k]->color & 0xFFFFFF) == (read->ThreadList[k]->color & 0xFFFFFF),
+          "written again, a thread changed colour");
+  }
+}
+
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      {"design_reader", ReadDesign}, {"palette", ReadPalette},   {"symbol_set", ReadSymbolSet},
-      {"settings", LoadSettings},    {"convert", ConvertDesign}, {"dst_reader", ReadDst},
+      {"design_reader", ReadDesign},
+      {"palette", ReadPalette},
+      {"symbol_set", ReadSymbolSet},
+      {"settings", LoadSettings},
+      {"convert", ConvertDesign},
+      {"dst_reader", ReadDst},
+      {"pes_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pes"); }},
+      {"pec_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pec"); }},
+      {"pcs_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pcs"); }},
+      {"xxx_reader", [](Input bytes) { ReadEmbroidery(bytes, ".xxx"); }},
   };
   return targets;
 }

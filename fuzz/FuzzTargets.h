@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace moraveen::fuzz {
@@ -35,6 +36,10 @@ void LoadSettings(Input bytes);
 void ConvertDesign(Input bytes);
 // The bytes as a DST file; what reads is written again and must read back to the same stitches.
 void ReadDst(Input bytes);
+
+// The bytes as a PES, PEC, PCS or XXX file, named "fuzz<extension>"; what reads is written again by
+// the same format's writer and must read back to the same points, commands and thread colours.
+void ReadEmbroidery(Input bytes, std::string_view extension);
 
 struct Target {
   const char* name;  // fuzz_<name> is the program, fuzz/corpus/<name> its seeds

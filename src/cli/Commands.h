@@ -39,6 +39,7 @@ struct SettingOverrides {
   std::optional<std::string> settingsFile;
 };
 
+// Inputs are designs or embroidery files (picked by extension); the settings shape designs only.
 struct ConvertOptions {
   std::vector<std::string> designs;
   std::optional<std::string> output;     // -o: one design
@@ -90,6 +91,15 @@ struct ReportOptions {
   LibraryOptions library;
 };
 
+// Whether FILE holds exactly the stitches converting DESIGN with the settings gives.
+struct VerifyOptions {
+  std::string design;
+  std::string file;
+  SettingOverrides settings;
+  SewingOptions sewing;
+  LibraryOptions library;
+};
+
 // A file the user named, read strictly; else the window's stored settings (never written from
 // here), or the defaults; then the options. Nullopt, after reporting why, when they cannot be read.
 std::optional<TTargetSettings> ResolveSettings(const SettingOverrides& overrides, std::ostream& err);
@@ -100,5 +110,6 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
 int RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
 int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err);
+int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace moraveen::cli

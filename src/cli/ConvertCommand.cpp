@@ -12,8 +12,10 @@
 #include "design/DesignView.h"
 #include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
+#include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
+#include "stitches/Interfaces.h"
 
 namespace moraveen::cli {
 namespace {
@@ -89,9 +91,20 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     const std::string output = OutputFor(options, design);
     try {
       CheckOutput(output, options.designs, written);
-      session.OpenDesignFile(design, "");
-      const auto files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(),
-                                       *settings, options.hoop, options.sewing);
+      std::optional<std::vector<HoopedFile>> files;
+      if (ReaderForFile(design) != nullptr) {
+        // A written file holds stitches, not cells: there is nothing to turn or split.
+        if (options.hoop.rotate || options.hoop.split) {
+          throw Error("--rotate and --split take a design, not an embroidery file; nothing was written");
+        }
+        if (auto file = EncodePatternForHoop(output, *ReadEmbFile(design), options.hoop.hoop)) {
+          files = std::vector<HoopedFile>{std::move(*file)};
+        }
+      } else {
+        session.OpenDesignFile(design, "");
+        files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
+                              options.hoop, options.sewing);
+      }
       if (!files) {
         ReportFailure(err, output,
                       "no embroidery format for this extension; nothing was written (supported: " +

@@ -8,8 +8,8 @@
 
 namespace moraveen::cli {
 
-int SavePicture(const QImage& picture, const std::string& design, const std::string& output, std::ostream& out,
-                std::ostream& err) {
+int SavePicture(const QImage& picture, const std::string& design, const std::string& output,
+                std::ostream& out, std::ostream& err) {
   try {
     SaveFileAtomically(PathFromUtf8(output), EncodePng(picture));
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "cli/Report.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
+#include "output/ReadEmbFile.h"
 #include "report/SewingReport.h"
 #include "stitches/EmbThread.h"
 
@@ -35,10 +36,15 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   DesignSession session(options.library.Resolve(), view, nullptr, {});
   SewingReport report;
   try {
-    session.OpenDesignFile(options.design, "");
-    report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
-                              "." + options.format,
-                              {options.stitchesPerMinute, options.secondsPerColorChange}, options.sewing);
+    const SewingSpeed speed{options.stitchesPerMinute, options.secondsPerColorChange};
+    // A written file is reported as it stands, whatever format is asked for.
+    if (ReaderForFile(options.design) != nullptr) {
+      report = MakeFileSewingReport(options.design, speed);
+    } else {
+      session.OpenDesignFile(options.design, "");
+      report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
+                                "." + options.format, speed, options.sewing);
+    }
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
     return 1;

@@ -6,6 +6,7 @@
 #include "common/FileBytes.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
+#include "output/ReadEmbFile.h"
 #include "pictures/ThreadSheet.h"
 
 namespace moraveen::cli {
@@ -21,11 +22,15 @@ int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) 
   const QGuiApplication fonts(argc, argv);
   try {
     RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
-    NullDesignView view;
-    DesignSession session(options.library.Resolve(), view, nullptr, {});
-    session.OpenDesignFile(options.design, "");
-    WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(), *session.ColorSymbolList(),
-                     *settings, options.sewing);
+    if (ReaderForFile(options.design) != nullptr) {
+      WriteFileThreadSheet(options.output, options.design, settings->ThreadThik());
+    } else {
+      NullDesignView view;
+      DesignSession session(options.library.Resolve(), view, nullptr, {});
+      session.OpenDesignFile(options.design, "");
+      WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(),
+                       *session.ColorSymbolList(), *settings, options.sewing);
+    }
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
     return 1;

@@ -7,6 +7,7 @@
 #include "common/FileBytes.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
+#include "output/ReadEmbFile.h"
 #include "pictures/StitchOut.h"
 
 namespace moraveen::cli {
@@ -17,16 +18,20 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   QImage picture;
   try {
     RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
-    NullDesignView view;
-    DesignSession session(options.library.Resolve(), view, nullptr, {});
-    session.OpenDesignFile(options.design, "");
-    const xkvFile& file = *session.CurrentDesignFile();
-    const auto pattern =
-        SewnPattern(options.design, file, *session.ColorSymbolList(), *settings, options.sewing);
     StitchOutOptions drawing;
+    std::unique_ptr<EmbPattern> pattern;
+    if (ReaderForFile(options.design) != nullptr) {
+      pattern = ReadEmbFile(options.design);
+    } else {
+      NullDesignView view;
+      DesignSession session(options.library.Resolve(), view, nullptr, {});
+      session.OpenDesignFile(options.design, "");
+      const xkvFile& file = *session.CurrentDesignFile();
+      pattern = SewnPattern(options.design, file, *session.ColorSymbolList(), *settings, options.sewing);
+      drawing.fabric = FabricColor(file);
+    }
     drawing.scale = options.scale;
     drawing.threadWidth = settings->ThreadThik();
-    drawing.fabric = FabricColor(file);
     drawing.jumps = options.jumps;
     picture = RenderStitchOut(*pattern, drawing);
   } catch (const std::exception& e) {

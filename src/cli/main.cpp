@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
 
   ConvertOptions convert;
   auto* convertCommand = app.add_subcommand("convert", "Convert designs into embroidery files");
-  convertCommand->add_option("DESIGN", convert.designs, "Design files (*.xkv, *.xkvp)")->required();
+  convertCommand->add_option("DESIGN", convert.designs, "Design or embroidery files")->required();
   auto* output =
       convertCommand->add_option("-o,--output", convert.output, "Embroidery file to write (one design)");
   auto* format =
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   ReportOptions report;
   auto* reportCommand =
       app.add_subcommand("report", "Print what the machine will sew: stitches, size, time, colour stops");
-  reportCommand->add_option("DESIGN", report.design, "Design file (*.xkv, *.xkvp)")->required();
+  reportCommand->add_option("DESIGN", report.design, "Design or embroidery file")->required();
   reportCommand->add_option("-f,--format", report.format, "Format to report on (default: pes)")
       ->check(CLI::IsMember(FormatNames(moraveen::ReportExtensions())));
   reportCommand
@@ -149,6 +149,15 @@ int main(int argc, char** argv) {
   AddSewingOptions(*reportCommand, report.sewing);
   AddLibraryOptions(*reportCommand, report.library);
 
+  VerifyOptions verify;
+  auto* verifyCommand = app.add_subcommand(
+      "verify", "Check that an embroidery file holds exactly the stitches converting a design gives");
+  verifyCommand->add_option("DESIGN", verify.design, "Design file (*.xkv, *.xkvp)")->required();
+  verifyCommand->add_option("FILE", verify.file, "Embroidery file written from it")->required();
+  AddSettingOptions(*verifyCommand, verify.settings);
+  AddSewingOptions(*verifyCommand, verify.sewing);
+  AddLibraryOptions(*verifyCommand, verify.library);
+
 #ifdef MORAVEEN_PREVIEW
   PreviewOptions preview;
   auto* previewCommand = app.add_subcommand("preview", "Write the preview picture of a design as PNG");
@@ -161,7 +170,7 @@ int main(int argc, char** argv) {
   SimulateOptions simulate;
   auto* simulateCommand =
       app.add_subcommand("simulate", "Write the stitches the machine will sew as a PNG picture");
-  simulateCommand->add_option("DESIGN", simulate.design, "Design file (*.xkv, *.xkvp)")->required();
+  simulateCommand->add_option("DESIGN", simulate.design, "Design or embroidery file")->required();
   simulateCommand->add_option("-o,--output", simulate.output, "Picture to write (PNG)")->required();
   simulateCommand->add_option("--scale", simulate.scale, "Pixels per millimetre (default: 4)")
       ->check(CLI::Range(0.1, 64.0));
@@ -173,7 +182,7 @@ int main(int argc, char** argv) {
   SheetOptions sheet;
   auto* sheetCommand =
       app.add_subcommand("sheet", "Write the thread sheet (colour stops, threads, stitch-out) as PDF");
-  sheetCommand->add_option("DESIGN", sheet.design, "Design file (*.xkv, *.xkvp)")->required();
+  sheetCommand->add_option("DESIGN", sheet.design, "Design or embroidery file")->required();
   sheetCommand->add_option("-o,--output", sheet.output, "Sheet to write (PDF)")->required();
   AddSettingOptions(*sheetCommand, sheet.settings);
   AddSewingOptions(*sheetCommand, sheet.sewing);
@@ -205,6 +214,8 @@ int main(int argc, char** argv) {
     status = RunConvert(convert, std::cout, std::cerr);
   } else if (reportCommand->parsed()) {
     status = RunReport(report, std::cout, std::cerr);
+  } else if (verifyCommand->parsed()) {
+    status = RunVerify(verify, std::cout, std::cerr);
   }
 #ifdef MORAVEEN_PREVIEW
   if (previewCommand->parsed()) status = RunPreview(preview, std::cout, std::cerr);

@@ -23,6 +23,16 @@ inline std::string ExtensionOf(std::string_view fileName) {
   return dot == std::string_view::npos ? std::string() : std::string(fileName.substr(dot));
 }
 
+// The extension in lower case (".pes" of "ROSE.PES"): for reading, where a file's case is not the user's
+// choice.
+inline std::string LowerExtensionOf(std::string_view fileName) {
+  std::string extension = ExtensionOf(fileName);
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}
+
 // The name without its folder and extension ("rose" of "a/rose.pes").
 inline std::string BaseNameOf(std::string_view fileName) {
   const std::size_t nameStart = fileName.find_last_of("/\\");

@@ -17,8 +17,8 @@ constexpr std::uint32_t JumpFlags = 4;
 
 }  // namespace
 
-PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes) {
-  ByteReader in(bytes, "PCS");
+PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes, std::string_view name) {
+  ByteReader in(bytes, name);
   if (in.u8("signature") != 0x32 || in.u8("signature") != 0x03) in.fail("signature", "is not 32 03", 0);
   if (const std::uint32_t slots = in.u16LE("colour slots"); slots != ColorSlots)
     in.fail("colour slots", std::to_string(slots) + " instead of 16", 2);
@@ -62,9 +62,12 @@ PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes) {
   const std::size_t nameAt = in.offset();
   // The name is padded with spaces, while every point record holds zero bytes: a file cut short by
   // whole records shows a zero here.
-  for (std::uint8_t c : in.take(12, "name")) {
+  const auto nameField = in.take(12, "name");
+  for (std::uint8_t c : nameField) {
     if (c == 0) in.fail("name", "holds a zero byte", nameAt);
   }
+  file.name.assign(nameField.begin(), nameField.end());
+  file.name.erase(file.name.find_last_not_of(' ') + 1);
   if (in.u16LE("closing 00 00") != 0) in.fail("closing 00 00", "is not 0", in.offset() - 2);
   return file;
 }

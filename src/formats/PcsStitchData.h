@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/StitchRecord.h"
@@ -17,8 +19,10 @@ struct PcsFileData {
   // Positions in sixths of a millimetre, y upwards from the hoop's bottom edge; a colour change
   // keeps the position of the record before it. The file has no end record.
   std::vector<StitchRecord> records;
+  std::string name;  // without the spaces that pad it
 };
 
-PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes);
+// Messages start with `name`.
+PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes, std::string_view name = "PCS");
 
 }  // namespace moraveen

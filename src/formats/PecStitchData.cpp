@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "formats/ByteReader.h"
+#include "stitches/EmbThreadPec.h"
 
 namespace moraveen {
 namespace {
@@ -50,6 +51,7 @@ PecMove ReadMove(ByteReader& in) {
 // changes, and writes it just before that record. A 00 00 followed by anything else is a stitch.
 bool ClosesJump(const ByteReader& in) {
   ByteReader ahead = in;
+  if (ahead.atEnd()) return false;
   const std::uint8_t next = ahead.peek(Record);
   if (next == ColorChangeByte) return true;
   if (next == EndByte) return false;
@@ -57,15 +59,17 @@ bool ClosesJump(const ByteReader& in) {
   return !move.jump && move.dx != 0 && move.dy != 0;
 }
 
-}  // namespace
-
-void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each) {
-  ByteReader in(bytes, "PEC", start);
+// `blockEnds`: the bytes end where the block's length says the data ends, and a writer that met no
+// end point in its pattern stops the data there without the end byte.
+void DecodeStitches(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each,
+                    std::string_view name, bool blockEnds) {
+  ByteReader in(bytes, name, start);
   std::int64_t x = 0;
   std::int64_t y = 0;
   bool jumpOpen = false;
   for (;;) {
     const std::size_t at = in.offset();
+    if (in.atEnd() && blockEnds) return;
     if (in.atEnd()) in.fail("stitch data", "ends without its end byte FF", at);
     const std::uint8_t first = in.peek(Record);
     if (first == EndByte) {
@@ -96,6 +100,13 @@ void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start,
     in.fail("stitch data", "the end byte FF comes before the end of the block", in.offset() - 1);
 }
 
+}  // namespace
+
+void DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start, const StitchSink& each,
+                         std::string_view name) {
+  DecodeStitches(bytes, start, each, name, false);
+}
+
 std::vector<StitchRecord> DecodePecStitchData(std::span<const std::uint8_t> bytes, std::size_t start) {
   std::vector<StitchRecord> records;
   records.reserve((bytes.size() - std::min(start, bytes.size())) / 2);
@@ -107,8 +118,9 @@ namespace {
 
 // The PEC section that starts (with its "LA:" label) at `sectionStart`.
 std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, std::size_t sectionStart,
-                                           bool iconsEndTheFile, const StitchSink& each) {
-  ByteReader in(bytes, "PEC", sectionStart);
+                                           bool iconsEndTheFile, const StitchSink& each,
+                                           std::string_view name) {
+  ByteReader in(bytes, name, sectionStart);
   const auto label = in.take(3, "label");
   if (std::string_view(reinterpret_cast<const char*>(label.data()), 3) != "LA:")
     in.fail("label", "does not start with LA:", sectionStart);
@@ -138,11 +150,35 @@ std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, 
                 " and the " + std::to_string(in.size() - block) + " bytes left",
             lengthAt);
   }
-  DecodePecStitchData(bytes.first(block + length), block + BlockHeaderSize, each);
-  // The whole design's icon, then one per run of a colour: threads of one colour share a PEC
-  // index, so the index list shows at least that many runs.
+  // The thread of each run of stitches, as the writer walks the blocks it draws: the colour changes
+  // before a run count threads from the first one on.
+  std::vector<std::int32_t> runThreads;
+  std::int32_t thread = -1;
+  bool inRun = false;
+  DecodeStitches(
+      bytes.first(block + length), block + BlockHeaderSize,
+      [&](const StitchRecord& record) {
+        if (record.command == StitchCommand::ColorChange) ++thread;
+        if (record.command == StitchCommand::Stitch && !inRun) runThreads.push_back(std::max(thread, 0));
+        if (record.command == StitchCommand::Stitch) thread = std::max(thread, 0);
+        inRun = record.command == StitchCommand::Stitch;
+        each(record);
+      },
+      name, true);
+  // The whole design's icon, then one per run of a colour: threads of one colour share a PEC index,
+  // and a run past the listed threads has a colour of its own, so the PEC colours of the listed
+  // threads show at most that many runs.
+  const auto threadSet = EmbThreadPec::getThreadSet();
+  const auto listed = [&](std::int32_t k) { return static_cast<std::size_t>(k) < colorIndices.size(); };
+  const auto pecColor = [&](std::int32_t k) {
+    return threadSet[static_cast<std::size_t>(colorIndices[static_cast<std::size_t>(k)])]->color;
+  };
   std::size_t runs = 1;
-  for (std::size_t k = 1; k < colorIndices.size(); ++k) runs += colorIndices[k] != colorIndices[k - 1];
+  for (std::size_t k = 1; k < runThreads.size(); ++k) {
+    const std::int32_t a = runThreads[k - 1];
+    const std::int32_t b = runThreads[k];
+    runs += listed(a) && listed(b) && pecColor(a) != pecColor(b);
+  }
   const std::size_t icons = in.size() - block - length;
   if (icons < (1 + runs) * IconSize || (iconsEndTheFile && icons % IconSize != 0)) {
     in.fail(
@@ -155,11 +191,12 @@ std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, 
 
 }  // namespace
 
-std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each) {
-  ByteReader in(bytes, "PEC");
+std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, const StitchSink& each,
+                                        std::string_view name) {
+  ByteReader in(bytes, name);
   const auto signature = in.take(8, "signature");
   const std::string_view text(reinterpret_cast<const char*>(signature.data()), signature.size());
-  if (text == "#PEC0001") return DecodePecSection(bytes, in.offset(), true, each);
+  if (text == "#PEC0001") return DecodePecSection(bytes, in.offset(), true, each, name);
   if (!text.starts_with("#PES")) in.fail("signature", "is neither #PEC0001 nor a PES signature", 0);
   const std::size_t at = in.offset();
   const std::uint32_t start = in.u32LE("PEC section offset");
@@ -167,7 +204,7 @@ std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, con
     in.fail("PEC section offset",
             std::to_string(start) + " lies outside the file of " + std::to_string(in.size()) + " bytes", at);
   }
-  return DecodePecSection(bytes, start, text != "#PES0060", each);
+  return DecodePecSection(bytes, start, text != "#PES0060", each, name);
 }
 
 PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {

@@ -40,8 +40,8 @@ bool Equals(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, 
 
 }  // namespace
 
-XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes) {
-  ByteReader in(bytes, "XXX");
+XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes, std::string_view name) {
+  ByteReader in(bytes, name);
   in.seek(ThreadCountField, "thread count");
   const std::uint32_t threads = in.u32LE("thread count");
   in.seek(EndField, "end marker offset");
@@ -50,7 +50,7 @@ XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes) {
     in.fail("end marker offset", std::to_string(end) + " lies outside the stitch data's room", EndField);
   }
   // The stitch data must stop exactly where the header says the end marker is.
-  ByteReader data(bytes.first(end), "XXX", StitchesStart);
+  ByteReader data(bytes.first(end), name, StitchesStart);
   XxxFileData file;
   file.records.reserve(data.left() / 2);
   std::int64_t x = OriginX;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "formats/StitchRecord.h"
@@ -17,6 +18,7 @@ struct XxxFileData {
   std::vector<StitchRecord> records;
 };
 
-XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes);
+// Messages start with `name`.
+XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes, std::string_view name = "XXX");
 
 }  // namespace moraveen

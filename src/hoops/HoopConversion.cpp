@@ -34,7 +34,7 @@ struct Conversion {
 HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& hoop) {
   HoopedFile file;
   file.fileName = fileName;
-  file.bytes = *EncodeEmbPattern(fileName, pattern, &file.summary);
+  file.bytes = *EncodePatternFile(fileName, pattern, &file.summary);
   file.fit = {hoop, Fits(file.WidthMm(), file.HeightMm(), hoop), false};
   return file;
 }
@@ -120,6 +120,13 @@ std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName
     return std::vector<HoopedFile>{std::move(whole)};
   }
   return EncodeParts(fileName, design, c);
+}
+
+std::optional<HoopedFile> EncodePatternForHoop(const std::string& fileName, EmbPattern& pattern,
+                                               const std::optional<Hoop>& hoop) {
+  const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
+  if (!defaultHoop) return std::nullopt;
+  return Encode(fileName, pattern, hoop.value_or(*defaultHoop));
 }
 
 std::string FitText(const HoopFit& fit) {

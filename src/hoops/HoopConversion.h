@@ -70,6 +70,11 @@ std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName
                                                      const HoopOptions& options,
                                                      const SewingOptions& sewing = {});
 
+// A pattern read from an embroidery file, encoded for `fileName` with its fit in `hoop` (none:
+// the format's own). nullopt when no format takes the extension.
+std::optional<HoopedFile> EncodePatternForHoop(const std::string& fileName, EmbPattern& pattern,
+                                               const std::optional<Hoop>& hoop);
+
 // Saves each file in one step. The files are encoded before any is saved, so a failed conversion
 // writes nothing; a failed save (a full disk) leaves the files before it written.
 void SaveHoopedFiles(const std::vector<HoopedFile>& files);

@@ -24,6 +24,12 @@ ConversionSummary Summarize(const EmbPattern& pattern) {
   return summary;
 }
 
+WriteOutcome SaveEncoded(const std::string& fileName, const std::optional<std::vector<std::uint8_t>>& bytes) {
+  if (!bytes) return WriteOutcome::NoWriterForExtension;
+  SaveFileAtomically(PathFromUtf8(fileName), *bytes);
+  return WriteOutcome::Written;
+}
+
 }  // namespace
 
 namespace {
@@ -73,19 +79,8 @@ std::string SupportedExtensionsText(const std::string& lastSeparator) {
   return text;
 }
 
-std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
-                                                       const std::vector<TColorSymbols>& colorList,
-                                                       const TTargetSettings& settings,
-                                                       ConversionSummary* summary,
-                                                       const SewingOptions& sewing) {
-  if (!CreateWriterForFile(fileName)) return std::nullopt;
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
-  return EncodeEmbPattern(fileName, pattern, summary);
-}
-
-std::optional<std::vector<std::uint8_t>> EncodeEmbPattern(const std::string& fileName, EmbPattern& pattern,
-                                                          ConversionSummary* summary) {
+std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fileName, EmbPattern& pattern,
+                                                           ConversionSummary* summary) {
   const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
   if (!writer) return std::nullopt;
   NormalizeForWriter(pattern, *writer);
@@ -95,13 +90,25 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbPattern(const std::string& fil
   return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
+                                                       const std::vector<TColorSymbols>& colorList,
+                                                       const TTargetSettings& settings,
+                                                       ConversionSummary* summary,
+                                                       const SewingOptions& sewing) {
+  if (!CreateWriterForFile(fileName)) return std::nullopt;
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
+  return EncodePatternFile(fileName, pattern, summary);
+}
+
+WriteOutcome WritePatternFile(const std::string& fileName, EmbPattern& pattern, ConversionSummary* summary) {
+  return SaveEncoded(fileName, EncodePatternFile(fileName, pattern, summary));
+}
+
 WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
                           const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
                           ConversionSummary* summary, const SewingOptions& sewing) {
-  const auto bytes = EncodeEmbFile(fileName, design, colorList, settings, summary, sewing);
-  if (!bytes) return WriteOutcome::NoWriterForExtension;
-  SaveFileAtomically(PathFromUtf8(fileName), *bytes);
-  return WriteOutcome::Written;
+  return SaveEncoded(fileName, EncodeEmbFile(fileName, design, colorList, settings, summary, sewing));
 }
 
 }  // namespace moraveen

@@ -54,10 +54,15 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
                                                        ConversionSummary* summary = nullptr,
                                                        const SewingOptions& sewing = {});
 
-// The complete file for `fileName` holding `pattern` (normalised for the writer on the way);
-// nullopt when no writer takes the extension.
-std::optional<std::vector<std::uint8_t>> EncodeEmbPattern(const std::string& fileName, EmbPattern& pattern,
-                                                          ConversionSummary* summary = nullptr);
+// The complete file for `fileName` holding `pattern`, which is first given what the writer needs
+// (NormalizeForWriter); nullopt when no writer takes the extension.
+std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fileName, EmbPattern& pattern,
+                                                           ConversionSummary* summary = nullptr);
+
+// Writes `pattern` (given what the writer needs first) as `fileName` (UTF-8) in one step; nothing
+// is touched without a writer for the extension.
+WriteOutcome WritePatternFile(const std::string& fileName, EmbPattern& pattern,
+                              ConversionSummary* summary = nullptr);
 
 // Converts the design and saves it as `fileName` (UTF-8). Without a writer for the extension
 // nothing is built and no file is touched. Any failure leaves an existing file unchanged.

@@ -12,6 +12,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
+#include "output/ReadEmbFile.h"
 #include "pictures/StitchOut.h"
 
 namespace moraveen {
@@ -160,19 +161,36 @@ std::vector<std::uint8_t> ThreadSheetPdf(const std::string& title, const SewingR
   return std::vector<std::uint8_t>(pdf.begin(), pdf.end());
 }
 
+namespace {
+
+void SaveThreadSheet(const std::string& fileName, const std::string& title, const SewingReport& report,
+                     const EmbPattern& pattern, double threadWidth, TAlphaColor fabric) {
+  StitchOutOptions options;
+  // Large designs come out smaller rather than as a picture too large to draw.
+  options.scale = std::min(kPictureScale, 4000.0 / std::max({1.0, report.widthMm, report.heightMm}));
+  options.threadWidth = threadWidth;
+  options.fabric = fabric;
+  SaveFileAtomically(PathFromUtf8(fileName),
+                     ThreadSheetPdf(title, report, RenderStitchOut(pattern, options)));
+}
+
+}  // namespace
+
 void WriteThreadSheet(const std::string& fileName, const std::string& designFileName, const xkvFile& design,
                       const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
                       const SewingOptions& sewing) {
   const SewingReport report = MakeSewingReport(design, colorList, settings, ".pes", {}, sewing);
   const auto pattern = SewnPattern(designFileName, design, colorList, settings, sewing);
-  StitchOutOptions options;
-  // Large designs come out smaller rather than as a picture too large to draw.
-  options.scale = std::min(kPictureScale, 4000.0 / std::max({1.0, report.widthMm, report.heightMm}));
-  options.threadWidth = settings.ThreadThik();
-  options.fabric = FabricColor(design);
   const std::string title = design.Title.empty() ? BaseNameOf(designFileName) : design.Title;
-  SaveFileAtomically(PathFromUtf8(fileName),
-                     ThreadSheetPdf(title, report, RenderStitchOut(*pattern, options)));
+  SaveThreadSheet(fileName, title, report, *pattern, settings.ThreadThik(), FabricColor(design));
+}
+
+void WriteFileThreadSheet(const std::string& fileName, const std::string& embroideryFileName,
+                          double threadWidth) {
+  const SewingReport report = MakeFileSewingReport(embroideryFileName);
+  const auto pattern = ReadEmbFile(embroideryFileName);
+  const std::string title = pattern->name.empty() ? BaseNameOf(embroideryFileName) : pattern->name;
+  SaveThreadSheet(fileName, title, report, *pattern, threadWidth, 0);
 }
 
 }  // namespace moraveen

@@ -28,4 +28,9 @@ void WriteThreadSheet(const std::string& fileName, const std::string& designFile
                       const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
                       const SewingOptions& sewing = {});
 
+// The sheet of a written embroidery file (read by the reader of its extension), its stitches drawn
+// `threadWidth` mm wide on white. The title is the name the file holds, else its file name.
+void WriteFileThreadSheet(const std::string& fileName, const std::string& embroideryFileName,
+                          double threadWidth);
+
 }  // namespace moraveen

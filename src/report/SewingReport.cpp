@@ -4,7 +4,10 @@
 #include <functional>
 
 #include "common/Error.h"
+#include "common/FileBytes.h"
+#include "common/FileNames.h"
 #include "formats/EmbWriter.h"
+#include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
 #include "report/WrittenStitches.h"
 #include "stitches/BuildEmbPattern.h"
@@ -81,32 +84,12 @@ void NameStops(const WrittenStitches& written, const EmbPattern& pattern, Sewing
   }
 }
 
-}  // namespace
-
-SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                              const TTargetSettings& settings, const std::string& extension,
-                              SewingSpeed speed, const SewingOptions& sewing) {
-  // A PES file carries the PEC section byte for byte, and its counts are read from there: writing
-  // the PEC file alone gives the same records and threads for much less work.
-  const std::string written = extension == ".pes" ? ".pec" : extension;
-  const StitchReader reader = StitchReaderFor(written);
-  const std::shared_ptr<Writer> writer = reader != nullptr ? CreateWriterForFile(written) : nullptr;
-  if (writer == nullptr) {
-    std::string known;
-    for (const std::string& each : ReportExtensions()) known += (known.empty() ? "" : ", ") + each;
-    throw Error("no sewing report for \"" + extension + "\" files (it reads " + known + ")");
-  }
-  // The pattern is built once: the file's bytes give the counts, the pattern the design colours.
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, extension, design, colorList, settings, SewingOptionsFor(extension, sewing));
-  NormalizeForWriter(pattern, *writer);
-  std::vector<std::uint8_t> bytes;
-  writer->Write(pattern, bytes);
-
+// Counts from the file's records; size and design colours from the pattern it holds.
+SewingReport ReportOfBytes(std::span<const std::uint8_t> bytes, StitchReader reader,
+                           const EmbPattern& pattern, const std::string& extension, SewingSpeed speed) {
   SewingReport report;
   report.extension = extension;
   report.speed = speed;
-  report.trimsUnsupported = sewing.trimJumpsMm && !FormatHasTrims(extension);
   RecordCounter counter(report);
   const WrittenStitches stitches = reader(bytes, std::ref(counter));
   counter.Finish(stitches.unitsPerMm);
@@ -118,6 +101,46 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
   report.minutes = static_cast<double>(report.stitches) / speed.stitchesPerMinute +
                    static_cast<double>(report.colorChanges) * speed.secondsPerColorChange / 60.0;
   return report;
+}
+
+[[noreturn]] void NoReportFor(const std::string& extension) {
+  std::string known;
+  for (const std::string& each : ReportExtensions()) known += (known.empty() ? "" : ", ") + each;
+  throw Error("no sewing report for \"" + extension + "\" files (it reads " + known + ")");
+}
+
+}  // namespace
+
+SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
+                              const TTargetSettings& settings, const std::string& extension,
+                              SewingSpeed speed, const SewingOptions& sewing) {
+  // A PES file carries the PEC section byte for byte, and its counts are read from there: writing
+  // the PEC file alone gives the same records and threads for much less work.
+  const std::string written = extension == ".pes" ? ".pec" : extension;
+  const StitchReader reader = StitchReaderFor(written);
+  const std::shared_ptr<Writer> writer = reader != nullptr ? CreateWriterForFile(written) : nullptr;
+  if (writer == nullptr) NoReportFor(extension);
+  // The pattern is built once: the file's bytes give the counts, the pattern the design colours.
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, extension, design, colorList, settings, SewingOptionsFor(extension, sewing));
+  NormalizeForWriter(pattern, *writer);
+  std::vector<std::uint8_t> bytes;
+  writer->Write(pattern, bytes);
+  SewingReport report = ReportOfBytes(bytes, reader, pattern, extension, speed);
+  report.trimsUnsupported = sewing.trimJumpsMm && !FormatHasTrims(extension);
+  return report;
+}
+
+SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed) {
+  const std::string extension = LowerExtensionOf(fileName);
+  const StitchReader reader = StitchReaderFor(extension);
+  const EmbReader read = ReaderForFile(fileName);
+  if (reader == nullptr || read == nullptr) NoReportFor(extension);
+  const std::vector<std::uint8_t> bytes =
+      ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
+  // The pattern reader checks the whole file first, with messages that name it.
+  const std::unique_ptr<EmbPattern> pattern = read(bytes, fileName);
+  return ReportOfBytes(bytes, reader, *pattern, extension, speed);
 }
 
 }  // namespace moraveen

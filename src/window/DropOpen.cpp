@@ -5,30 +5,25 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "output/ReadEmbFile.h"
+
 namespace moraveen {
 
 namespace {
 
-const QStringList& DesignSuffixes() {
-  static const QStringList suffixes{QStringLiteral("xkv"), QStringLiteral("xkvp")};
-  return suffixes;
+bool Opens(const QFileInfo& file) {
+  static const QStringList designSuffixes{QStringLiteral("xkv"), QStringLiteral("xkvp")};
+  return designSuffixes.contains(file.suffix(), Qt::CaseInsensitive) ||
+         ReaderForFile(file.fileName().toStdString()) != nullptr;
 }
 
 }  // namespace
-
-std::string DesignFilesFilter() {
-  QStringList patterns;
-  for (const QString& suffix : DesignSuffixes()) patterns << QStringLiteral("*.") + suffix;
-  return QStringLiteral("Design files (%1)").arg(patterns.join(QLatin1Char(' '))).toStdString();
-}
 
 QString DroppedDesign(const QMimeData& data) {
   for (const QUrl& url : data.urls()) {
     if (!url.isLocalFile()) continue;
     const QFileInfo file(url.toLocalFile());
-    if (file.isFile() && DesignSuffixes().contains(file.suffix(), Qt::CaseInsensitive)) {
-      return file.absoluteFilePath();
-    }
+    if (file.isFile() && Opens(file)) return file.absoluteFilePath();
   }
   return {};
 }

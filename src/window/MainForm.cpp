@@ -33,10 +33,12 @@
 #include "pictures/SymbolGlyphs.h"
 #include "pictures/ThreadSheet.h"
 #include "window/Artwork.h"
+#include "window/BusyCursor.h"
 #include "window/ColorGrid.h"
 #include "window/ConvertChoice.h"
 #include "window/ConvertStatus.h"
 #include "window/DropOpen.h"
+#include "window/EmbroideryFiles.h"
 #include "window/FitImage.h"
 #include "window/HelpPage.h"
 #include "window/HoopChoice.h"
@@ -70,15 +72,6 @@ const char* WindowStyle = R"(
   #lbSettings { border: 1px solid #d5d9e0; }
   .SettingProblem { color: #c62828; font-size: 12px; }
 )";
-
-// Shows the busy cursor while a long command runs.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QLabel* PageHeader(const QString& text, QWidget* parent) {
   auto* header = new QLabel(text, parent);
@@ -143,7 +136,7 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
                QtGlyphRenderer()) {
   InitResources();
   setObjectName(QStringLiteral("FMain"));
-  OpenDialogCsd.filters = {DesignFilesFilter()};
+  OpenDialogCsd.filters = OpenDialogFilters();
   OpenDialogCsd.initialFolder = LastOpenFolder(options_);
   for (const EmbFormat& format : EmbFormats()) SaveDialog1.filters.emplace_back(format.filter);
   SaveDialog1.selectedFilter = 0;
@@ -244,8 +237,9 @@ QWidget* TFMain::CreateDesignPage() {
   Image->setObjectName(QStringLiteral("Image"));
   stitchView_ = new StitchView(
       [this] {
-        return SewingOf(session_, store_.TargetSettings(),
-                        sewingGroup_ ? sewingGroup_->Options() : SewingOptions{});
+        return openedEmbroidery_.empty() ? SewingOf(session_, store_.TargetSettings(),
+                                                    sewingGroup_ ? sewingGroup_->Options() : SewingOptions{})
+                                         : SewingOfFile(openedEmbroidery_);
       },
       page);
   stitchView_->setObjectName(QStringLiteral("stitchView"));
@@ -641,7 +635,13 @@ void TFMain::OpenDesignExecute() {
 void TFMain::OpenDesignFile(const std::string& fileName) {
   RunCommand([&] {
     BusyCursor busy;
-    session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
+    if (IsEmbroideryFile(fileName)) {
+      ShowEmbroideryFile(fileName);
+    } else {
+      session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
+      openedEmbroidery_.clear();
+      btnChart->setEnabled(true);
+    }
     RememberOpenedDesign(options_, fileName);
     OpenDialogCsd.initialFolder = LastOpenFolder(options_);
     convertStatus_->hide();
@@ -671,8 +671,11 @@ void TFMain::dropEvent(QDropEvent* event) {
 }
 
 void TFMain::UpdateCommands() {
-  for (QPushButton* command : {btnConvert, btnSplit, btnThreadSheet})
-    command->setEnabled(session_.CurrentDesign() != nullptr);
+  const bool open = session_.CurrentDesign() != nullptr || !openedEmbroidery_.empty();
+  btnConvert->setEnabled(open);
+  btnThreadSheet->setEnabled(open);
+  // Splitting needs the design's cells.
+  btnSplit->setEnabled(session_.CurrentDesign() != nullptr);
 }
 
 void TFMain::btnConvertClick() {
@@ -703,14 +706,17 @@ std::optional<std::string> TFMain::AskEmbroideryFileName() {
   PrepareConvertDialog(SaveDialog1, options_, PathFromUtf8(session_.CurrentDesign()->filename()));
   std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
   if (fileName && !CreateWriterForFile(*fileName)) {
-    ShowMessage("Nothing was written to " + *fileName + ".\r\nMoraveen writes files ending in " +
-                SupportedExtensionsText(" or ") + ".");
+    ShowMessage(NothingWrittenMessage(*fileName));
     return std::nullopt;
   }
   return fileName;
 }
 
 void TFMain::ConvertDesign() {
+  if (!openedEmbroidery_.empty()) {
+    ConvertEmbroideryFile();
+    return;
+  }
   const std::optional<std::string> fileName = AskEmbroideryFileName();
   if (!fileName) return;
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
@@ -760,6 +766,10 @@ void TFMain::SplitDesign() {
 }
 
 void TFMain::SaveThreadSheet() {
+  if (!openedEmbroidery_.empty()) {
+    SaveEmbroideryThreadSheet();
+    return;
+  }
   const TTargetSettings* settings = store_.TargetSettings();
   if (!session_.CurrentDesign() || !settings) return;
   ThreadSheetDialog.proposedFile =

@@ -132,6 +132,12 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Why the open design cannot be converted as the settings stand; empty when it can.
   std::string ConvertRefusal();
   void UpdateCommands();
+  // An embroidery file instead of a design (MainFormEmbroidery.cpp): shown in the Stitches view,
+  // converted to another format, its thread sheet saved.
+  // A file the reader refuses leaves the open design as it was.
+  void ShowEmbroideryFile(const std::string& fileName);
+  void ConvertEmbroideryFile();
+  void SaveEmbroideryThreadSheet();
   // Applies one control's change to the settings; the others keep their exact values.
   void SettingsChange(const std::function<void(TTargetSettings&)>& change);
   void ShowSettings();
@@ -156,6 +162,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   bool closeRequested_ = false;
   bool formShown_ = false;
 
+  // The embroidery file on show; empty when a design (or nothing) is open.
+  std::string openedEmbroidery_;
   FileDialogOptions OpenDialogCsd;
   FileDialogOptions SaveDialog1;
   QAction* OpenDesign = nullptr;

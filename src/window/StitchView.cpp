@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "output/ReadEmbFile.h"
 #include "report/SewingReport.h"
 #include "window/FitImage.h"
 
@@ -70,6 +71,13 @@ Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings, c
   sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings, options);
   sewing.fabric = FabricColor(*file);
   sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes", {}, options));
+  return sewing;
+}
+
+Sewing SewingOfFile(const std::string& fileName) {
+  Sewing sewing;
+  sewing.pattern = ReadEmbFile(fileName);
+  sewing.report = ReportPanelText(MakeFileSewingReport(fileName));
   return sewing;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "open/OpenDesign.h"
@@ -33,6 +34,10 @@ struct Sewing {
 // when the settings make no sound embroidery.
 Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings,
                 const SewingOptions& options = {});
+
+// The sewing of a written embroidery file: the pattern it holds on white and the report of its
+// records. Throws Error for a file that cannot be read.
+Sewing SewingOfFile(const std::string& fileName);
 
 class StitchView : public QWidget {
   Q_OBJECT

@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "design/DesignView.h"
+#include "SamplePattern.h"
 #include "formats/DstReader.h"
 #include "formats/DstTestSupport.h"
 #include "formats/DstWriter.h"
-#include "open/OpenDesign.h"
-#include "settings/uTargetCore.h"
-#include "stitches/BuildEmbPattern.h"
 
 namespace moraveen {
 namespace {
@@ -22,15 +19,8 @@ class DstSamples : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DstSamples, ReadBackToThePatternsStitches) {
   const std::string name = GetParam();
-  const std::filesystem::path samples = std::filesystem::path(MORAVEEN_SOURCE_DIR) / "samples";
-  NullDesignView view;
-  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, view, nullptr,
-                        {});
-  session.OpenDesignFile((samples / (name + ".xkv")).string(), "");
-  const TTargetSettings settings = DefaultTargetSettings();
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, "out/" + name + ".dst", *session.CurrentDesignFile(), *session.ColorSymbolList(),
-                  settings);
+  const auto sample = test::SamplePattern(name, ".dst");
+  const EmbPattern& pattern = *sample;
 
   DstWriter writer;
   std::vector<std::uint8_t> bytes;

@@ -27,7 +27,8 @@ TEST_F(DesignPageTest, OpenShowsPictureGridAndLabels) {
   OpenDesign(design);
 
   ASSERT_EQ(dialogs->openRequests.size(), 1u);
-  EXPECT_EQ(dialogs->openRequests[0].filters, std::vector<std::string>{"Design files (*.xkv *.xkvp)"});
+  // Designs are the default; the embroidery files follow.
+  EXPECT_EQ(dialogs->openRequests[0].filters.front(), "Design files (*.xkv *.xkvp)");
   EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
 
   // The caption names the document, which always ends in .xkv.

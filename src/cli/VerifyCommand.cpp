@@ -1,0 +1,58 @@
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "cli/Report.h"
+#include "common/Error.h"
+#include "common/FileNames.h"
+#include "design/DesignView.h"
+#include "open/OpenDesign.h"
+#include "output/PatternDifferences.h"
+#include "output/ReadEmbFile.h"
+#include "output/WriteEmbFile.h"
+#include "stitches/Interfaces.h"
+
+namespace moraveen::cli {
+namespace {
+
+constexpr std::size_t ListedDifferences = 10;
+
+}  // namespace
+
+// The conversion is written in memory in the file's format and decoded by the same reader, so both
+// sides are compared as that format rounds them.
+int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
+  const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
+  if (!settings) return 1;
+  std::unique_ptr<EmbPattern> found;
+  try {
+    found = ReadEmbFile(options.file);
+  } catch (const std::exception& e) {
+    ReportFailure(err, options.file, e.what());
+    return 1;
+  }
+  std::vector<std::string> differences;
+  try {
+    NullDesignView view;
+    DesignSession session(options.library.Resolve(), view, nullptr, {});
+    session.OpenDesignFile(options.design, "");
+    const std::string extension = LowerExtensionOf(options.file);
+    const auto bytes = EncodeEmbFile(BaseNameOf(options.file) + extension, *session.CurrentDesignFile(),
+                                     *session.ColorSymbolList(), *settings, nullptr, options.sewing);
+    if (!bytes) throw Error("no embroidery format writes \"" + extension + "\" files");
+    const auto expected = ReaderForFile(extension)(*bytes, "the conversion");
+    differences = PatternDifferences(*expected, *found, ListedDifferences);
+  } catch (const std::exception& e) {
+    ReportFailure(err, options.design, e.what());
+    return 1;
+  }
+  if (differences.empty()) {
+    out << options.file << ": holds the stitches of " << options.design << " (" << found->size()
+        << " points, " << found->getThreadCount() << " colours)\n";
+    return 0;
+  }
+  out << options.file << ": differs from " << options.design << ":\n";
+  for (const std::string& line : differences) out << "  " << line << '\n';
+  return 1;
+}
+
+}  // namespace moraveen::cli

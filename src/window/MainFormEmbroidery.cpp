@@ -1,0 +1,59 @@
+// The main window with an embroidery file open instead of a design: the file is shown in the
+// Stitches view with its report, Convert writes it in another format, and the thread sheet is its own.
+
+#include <QPushButton>
+#include <filesystem>
+
+#include "common/FileBytes.h"
+#include "output/ReadEmbFile.h"
+#include "output/WriteEmbFile.h"
+#include "pictures/ThreadSheet.h"
+#include "stitches/Interfaces.h"
+#include "window/BusyCursor.h"
+#include "window/EmbroideryFiles.h"
+#include "window/FitImage.h"
+#include "window/MainForm.h"
+#include "window/StitchView.h"
+
+namespace moraveen {
+
+void TFMain::ShowEmbroideryFile(const std::string& fileName) {
+  ReadEmbFile(fileName);
+  session_.Release();
+  openedEmbroidery_ = fileName;
+  // The chart and the colour grid belong to designs.
+  SetCaption("Moraveen  " + fileName);
+  SetInfoBarVisible(false);
+  SetGridVisible(false);
+  SetGridRowCount(0);
+  Image->SetImage(QImage());
+  btnStitches->setChecked(true);
+  btnChart->setEnabled(false);
+}
+
+void TFMain::ConvertEmbroideryFile() {
+  SaveDialog1.proposedFile = std::filesystem::path(openedEmbroidery_).replace_extension().string();
+  const std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
+  if (!fileName) return;
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
+  WriteOutcome outcome;
+  {
+    BusyCursor busy;
+    outcome = WritePatternFile(*fileName, *ReadEmbFile(openedEmbroidery_));
+  }
+  if (outcome == WriteOutcome::NoWriterForExtension) ShowMessage(NothingWrittenMessage(*fileName));
+}
+
+void TFMain::SaveEmbroideryThreadSheet() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (!settings) return;
+  ThreadSheetDialog.proposedFile =
+      std::filesystem::path(openedEmbroidery_).replace_extension(".pdf").string();
+  const std::optional<std::string> fileName = dialogs_->AskSaveFileName(ThreadSheetDialog);
+  if (!fileName) return;
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
+  BusyCursor busy;
+  WriteFileThreadSheet(*fileName, openedEmbroidery_, settings->ThreadThik());
+}
+
+}  // namespace moraveen

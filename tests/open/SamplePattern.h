@@ -1,0 +1,31 @@
+#pragma once
+
+// A shipped sample, opened with the sample library and converted with the default settings for
+// one output file name.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "design/DesignView.h"
+#include "open/OpenDesign.h"
+#include "settings/uTargetCore.h"
+#include "stitches/BuildEmbPattern.h"
+#include "stitches/Interfaces.h"
+
+namespace moraveen::test {
+
+inline std::unique_ptr<EmbPattern> SamplePattern(const std::string& name, const std::string& extension) {
+  const std::filesystem::path samples = std::filesystem::path(MORAVEEN_SOURCE_DIR) / "samples";
+  NullDesignView view;
+  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, view, nullptr,
+                        {});
+  session.OpenDesignFile((samples / (name + ".xkv")).string(), "");
+  const TTargetSettings settings = DefaultTargetSettings();
+  auto pattern = std::make_unique<EmbPattern>(settings);
+  BuildEmbPattern(*pattern, "out/" + name + extension, *session.CurrentDesignFile(),
+                  *session.ColorSymbolList(), settings);
+  return pattern;
+}
+
+}  // namespace moraveen::test

@@ -1,0 +1,106 @@
+// An embroidery file opened in the window: offered by Open, shown in the Stitches view with its
+// report, converted to another format, and refused with its name when malformed.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "WindowFixture.h"
+#include "common/FileBytes.h"
+#include "output/ReadEmbFile.h"
+#include "output/WriteEmbFile.h"
+#include "settings/uTargetCore.h"
+#include "stitches/Interfaces.h"
+#include "window/StitchView.h"
+
+namespace moraveen::test {
+namespace {
+
+class EmbroideryFileTest : public WindowFixture {
+ protected:
+  // Red stitches 10 units apart, a colour change, blue stitches: 5 stitches in all.
+  std::string WriteEmbroidery(const std::string& name) const {
+    EmbPattern pattern{TTargetSettings{}};
+    for (const auto& [x, y, cmd] : std::vector<std::array<int, 3>>{{0, 0, STITCH},
+                                                                   {10, 0, STITCH},
+                                                                   {10, 10, STITCH},
+                                                                   {10, 10, COLOR_CHANGE},
+                                                                   {40, 10, STITCH},
+                                                                   {40, 40, STITCH},
+                                                                   {40, 40, END}})
+      pattern.addStitchAbs(x, y, cmd);
+    pattern.ThreadList = {std::make_shared<EmbThread>(0xFFC8102E), std::make_shared<EmbThread>(0xFF13477D)};
+    const auto path = Root() / name;
+    SaveFileAtomically(path, *EncodePatternFile(ExtensionOfLower(name), pattern));
+    return path.string();
+  }
+
+  static std::string ExtensionOfLower(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  }
+};
+
+QString Text(QLabel* label) { return label ? label->text() : QStringLiteral("<missing>"); }
+
+TEST_F(EmbroideryFileTest, OpenOffersTheEmbroideryFormats) {
+  ShowWindow();
+  dialogs->openAnswers.push_back(std::nullopt);
+  Click("btnOpen");
+  ASSERT_EQ(dialogs->openRequests.size(), 1u);
+  const auto& filters = dialogs->openRequests[0].filters;
+  ASSERT_GE(filters.size(), 2u);
+  EXPECT_EQ(filters[0], "Design files (*.xkv *.xkvp)");
+  for (const char* pattern : {"*.pes", "*.pec", "*.pcs", "*.xxx", "*.PES"})
+    EXPECT_NE(filters[1].find(pattern), std::string::npos) << pattern << " in " << filters[1];
+}
+
+TEST_F(EmbroideryFileTest, ShowsTheStitchesAndReportAndConvertsToAnotherFormat) {
+  ShowWindow();
+  OpenDesign(WriteDesign("two.xkv"));
+  OpenDesign(WriteEmbroidery("rose.PCS"));
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  auto* stitches = Find<StitchView>("stitchView");
+  EXPECT_TRUE(stitches->isVisible());
+  EXPECT_FALSE(Find<QPushButton>("btnChart")->isEnabled());
+  EXPECT_FALSE(Find<QTableWidget>("Grid1")->isVisible());
+  // The points PCS writes for the colour change and the end come back as those commands.
+  EXPECT_EQ(stitches->StitchCount(), 5);
+  const QString report = Text(Find<QLabel>("sewingReport"));
+  EXPECT_TRUE(report.contains(QStringLiteral("As sewn from .pcs"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("Colour changes: 1"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("#13477D"))) << report.toStdString();
+  EXPECT_EQ(window->windowTitle().toStdString(), "Moraveen  " + (Root() / "rose.PCS").string());
+
+  const auto target = Root() / "rose.xxx";
+  dialogs->saveAnswers.push_back(target.string());
+  Click("btnConvert");
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  const auto converted = ReadEmbFile(target.string());
+  ASSERT_EQ(converted->getThreadCount(), 2);
+  EXPECT_EQ(converted->ThreadList[1]->color & 0xFFFFFF, 0x13477Du);
+  EXPECT_EQ(converted->getData(converted->size() - 1), END);
+
+  // A design opened afterwards brings the chart back.
+  OpenDesign(WriteDesign("two.xkv"));
+  EXPECT_TRUE(Find<QPushButton>("btnChart")->isEnabled());
+  EXPECT_TRUE(Find<QTableWidget>("Grid1")->isVisible());
+}
+
+TEST_F(EmbroideryFileTest, AMalformedFileIsRefusedAndTheDesignStays) {
+  ShowWindow();
+  const std::string design = WriteDesign("two.xkv");
+  OpenDesign(design);
+  const auto broken = Root() / "broken.pes";
+  WriteFile(broken, "#PES0001");
+  OpenDesign(broken.string());
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0],
+            broken.string() + ": PEC section offset: ends after 0 of 4 bytes (offset 0x8)");
+  EXPECT_EQ(window->Session().OpenedFileName(), design);
+  EXPECT_TRUE(Find<QPushButton>("btnChart")->isEnabled());
+}
+
+}  // namespace
+}  // namespace moraveen::test
