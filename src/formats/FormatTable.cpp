@@ -27,11 +27,11 @@ const EmbFormat Formats[] = {
      ReadPecData, "#PEC0001"},
     {".pcs", "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Pfaff", 120, 115, false, Create<PcsWriter>,
      ReadPcsData, "\x32\x03"},
-    {".xxx", "Singer File XXX (250x450 mm) (*.xxx)", "Singer", 250, 450, true, Create<XxxWriter>,
-     ReadXxxData},
+    {".xxx", "Singer File XXX (250x450 mm) (*.xxx)", "Singer", 250, 450, true, Create<XxxWriter>, ReadXxxData,
+     ""},
     // Read by nearly every commercial machine; the hoop is only a default for the fit check.
     {".dst", "Tajima File DST (200x300 mm) (*.dst)", "Tajima", 200, 300, false, Create<DstWriter>,
-     ReadDstData},
+     ReadDstData, ""},
 };
 
 }  // namespace
