@@ -15,6 +15,8 @@ std::int32_t PatternCommand(StitchCommand command) {
       return JUMP;
     case StitchCommand::ColorChange:
       return COLOR_CHANGE;
+    case StitchCommand::Trim:
+      return TRIM;
     case StitchCommand::End:
       break;
   }

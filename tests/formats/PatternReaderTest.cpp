@@ -125,6 +125,20 @@ TEST(PatternReader, PecDataWithoutTheEndByteEndsWithItsBlock) {
   }
 }
 
+// A trim before a long jump, as the sewing options write it, comes back where it was.
+TEST(PatternReader, TrimsComeBackAsTrims) {
+  for (const ReadBackFormat& format :
+       {ReadBackFormat{"pec", ".pec"}, ReadBackFormat{"pes6", ".pes", 6}, ReadBackFormat{"xxx", ".xxx"}}) {
+    auto pattern = test::MakePattern(
+        {{10, 0}, {20, 0}, {20, 0, TRIM}, {600, 40, JUMP}, {610, 40}, {610, 40, END}}, {0xFFC8102E});
+    const auto read = format.Read(format.Write(*pattern));
+    EXPECT_EQ(test::InFileUnits(*read, 1, false), test::InFileUnits(*pattern, 1, true)) << format.name;
+    std::int32_t trims = 0;
+    for (std::int32_t i = 0; i < read->size(); ++i) trims += (read->getData(i) & 0xFF) == TRIM;
+    EXPECT_EQ(trims, 1) << format.name;
+  }
+}
+
 struct Malformed {
   std::string name;
   std::string extension;
