@@ -92,6 +92,8 @@ TEST_F(CliReaders, ConvertsFromFormatToFormat) {
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
 }
 
+// The commands that draw are in the desktop build only.
+#ifdef MORAVEEN_PREVIEW
 TEST_F(CliReaders, SimulateAndSheetTakeAWrittenFile) {
   const fs::path pes = Convert("tiny.pes");
   const CliResult picture =
@@ -102,6 +104,7 @@ TEST_F(CliReaders, SimulateAndSheetTakeAWrittenFile) {
   ASSERT_EQ(sheet.status, 0) << sheet.err;
   EXPECT_EQ(ReadWhole(scratch / "tiny.pdf").substr(0, 4), "%PDF");
 }
+#endif
 
 }  // namespace
 }  // namespace moraveen::test
