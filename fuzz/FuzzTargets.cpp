@@ -264,10 +264,12 @@ void ReadEmbroidery(Input bytes, std::string_view extension) {
     Check(StartsWith(e, name + ": "), "rejection without the file name");
     return;
   }
-  // PCS and PEC data may end without an end record; an END is always the last point.
+  // PCS and PEC data may end without an end record; an END is always the last point. Trims come
+  // only from formats that have them.
   for (std::int32_t i = 0; i < read->size(); ++i) {
     const std::int32_t cmd = read->getData(i);
-    Check(cmd == STITCH || cmd == JUMP || cmd == COLOR_CHANGE || (cmd == END && i + 1 == read->size()),
+    Check(cmd == STITCH || cmd == JUMP || cmd == COLOR_CHANGE || (cmd == TRIM && format.trims) ||
+              (cmd == END && i + 1 == read->size()),
           "a command no record makes");
     Check(std::isfinite(read->getX(i)) && std::isfinite(read->getY(i)), "a point off the plane");
   }
