@@ -53,8 +53,8 @@ std::int64_t StepsOf(Position from, Position to) {
 // first penetration is at the stitch. Trims and other commands have no record.
 template <typename Sink>
 void WalkPattern(const EmbPattern& pattern, Position origin, Sink& sink) {
-  const double* xy = pattern.stitches.xyData();
-  const std::int32_t* data = pattern.stitches.commandData();
+  const auto xy = pattern.stitches.xyData();
+  const auto data = pattern.stitches.commandData();
   Position at;
   bool sewing = false;
   for (std::int32_t i = 0; i < pattern.size(); ++i) {

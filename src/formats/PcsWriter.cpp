@@ -69,8 +69,8 @@ void PcsWriter::Write() {
   }
   writeInt16LE(points - n + 1);
 
-  const double* xy = list.xyData();
-  const std::int32_t* data = list.commandData();
+  const auto xy = list.xyData();
+  const auto data = list.commandData();
   ByteBatch records(*this);
   std::int32_t changes = 0;
   for (std::int32_t i = 0; i < points; ++i) {

@@ -49,7 +49,7 @@ void PecGraphics::draw(const Points& block) {
   for (std::int32_t i = 0; i < block.size(); ++i) plot(block.getX(i), block.getY(i));
 }
 
-void PecGraphics::draw(const double* xy, std::int32_t count) {
+void PecGraphics::draw(ArrayView<CoordinateArray> xy, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) plot(xy[2 * i], xy[2 * i + 1]);
 }
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-namespace moraveen {
+#include "stitches/Interfaces.h"
 
-class Points;
+namespace moraveen {
 
 class PecGraphics {
  public:
@@ -28,7 +28,7 @@ class PecGraphics {
 
   void draw(const Points& block);
   // The same for `count` points stored flat as x0, y0, x1, y1, ...
-  void draw(const double* xy, std::int32_t count);
+  void draw(ArrayView<CoordinateArray> xy, std::int32_t count);
 
   const Icon& getGraphics() const { return graphics; }
   void clear() { graphics = getEmpty(); }

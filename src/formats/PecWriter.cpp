@@ -170,8 +170,8 @@ void PecWriter::encodeStitches() {
   const std::int64_t maxStitch = std::clamp(getInt("max_stitch", FieldLimit), 1, FieldLimit);
   const std::int64_t maxJump = std::clamp(getInt("max_jump", FieldLimit), 1, FieldLimit);
   const DataPoints& list = pattern->stitches;
-  const double* xy = list.xyData();
-  const std::int32_t* data = list.commandData();
+  const auto xy = list.xyData();
+  const auto data = list.commandData();
   const std::int32_t n = list.size();
   MoveTracker reached;
   stitchData.clear();

@@ -55,7 +55,7 @@ class SegmentPoints {
 
 // A jump before the first stitch starts at the pattern's origin.
 bool StartsWithJump(const DataPoints& list) {
-  const std::int32_t* data = list.commandData();
+  const auto data = list.commandData();
   for (std::int32_t i = 0; i < list.size(); ++i) {
     const std::int32_t cmd = data[i] & 0xFF;
     if (cmd == STITCH || cmd == JUMP) return cmd == JUMP;
@@ -66,7 +66,7 @@ bool StartsWithJump(const DataPoints& list) {
 // The records WritePesEmbObject writes: one per run of jumps, one per MaxSegmentPoints stitches
 // of a run of stitches.
 std::int64_t SegmentCount(const DataPoints& list) {
-  const std::int32_t* data = list.commandData();
+  const auto data = list.commandData();
   const std::int32_t n = list.size();
   std::int64_t segments = 0;
   for (std::int32_t i = 0; i < n;) {
@@ -165,8 +165,8 @@ PesSewResult WritePesEmbObject(WriteHelper& out, const EmbPattern& pattern, cons
   }
 
   const DataPoints& list = pattern.stitches;
-  const double* xy = list.xyData();
-  const std::int32_t* data = list.commandData();
+  const auto xy = list.xyData();
+  const auto data = list.commandData();
   const std::int32_t n = list.size();
   SegmentPoints buffer(bounds);
   std::int32_t kind = NoSegment;

@@ -100,8 +100,8 @@ void XxxWriter::writeHeader() {
 
 void XxxWriter::encodeStitches() {
   const DataPoints& list = pattern->stitches;
-  const double* xy = list.xyData();
-  const std::int32_t* data = list.commandData();
+  const auto xy = list.xyData();
+  const auto data = list.commandData();
   const std::int32_t n = list.size();
   MoveTracker reached;
   ByteBatch out(*this);

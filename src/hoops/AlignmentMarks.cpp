@@ -49,7 +49,7 @@ std::unique_ptr<EmbPattern> WithAlignmentMarks(std::unique_ptr<EmbPattern> part,
   }
   const TPoint last{centres.back().X, centres.back().Y + kMarkArm};
   out->addStitchAbs(last.X, last.Y, COLOR_CHANGE);
-  const std::int32_t* commands = part->stitches.commandData();
+  const auto commands = part->stitches.commandData();
   // The part's first stitch is reached by a jump, unless the part starts with one already.
   if (part->size() > 0 && (commands[0] & 0xFF) != JUMP) out->addStitchAbs(part->getX(0), part->getY(0), JUMP);
   for (std::int32_t i = 0; i < part->size(); ++i)

@@ -14,7 +14,7 @@ namespace {
 // Threads are counted after the normalisation: filler threads are part of the file.
 ConversionSummary Summarize(const EmbPattern& pattern) {
   ConversionSummary summary;
-  const std::int32_t* commands = pattern.stitches.commandData();
+  const auto commands = pattern.stitches.commandData();
   for (std::int32_t i = 0; i < pattern.size(); ++i) summary.stitches += (commands[i] & 0xFF) == STITCH;
   summary.colors = pattern.getThreadCount();
   if (pattern.size() > 0) {

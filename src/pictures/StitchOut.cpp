@@ -82,7 +82,7 @@ TAlphaColor StitchOut::ThreadColor() const {
 void StitchOut::DrawUpTo(std::int32_t points) {
   points = std::clamp(points, 0, pattern_.size());
   if (points < drawn_) Restart();
-  const std::int32_t* commands = pattern_.stitches.commandData();
+  const auto commands = pattern_.stitches.commandData();
   for (; drawn_ < points; ++drawn_) {
     const std::int32_t code = commands[drawn_] & 0xFF;
     if (code == STITCH) {

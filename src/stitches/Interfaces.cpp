@@ -31,7 +31,7 @@ std::int32_t ToUnits(double value) {
 
 // ---- PointsDirect ----
 
-PointsDirect::PointsDirect() : PointList(24, 0.0) {}
+PointsDirect::PointsDirect() { PointList.resize(24); }
 
 double PointsDirect::getX(std::int32_t index) const {
   const std::int64_t at = 2 * static_cast<std::int64_t>(index);
@@ -44,15 +44,17 @@ double PointsDirect::getY(std::int32_t index) const {
 }
 
 void PointsDirect::setLocation(std::int32_t index, double x, double y) {
-  double& storedX = PointList.at(2 * static_cast<std::size_t>(index));
-  double& storedY = PointList.at(2 * static_cast<std::size_t>(index) + 1);
+  const std::size_t at = 2 * static_cast<std::size_t>(index);
+  if (index < 0 || at + 1 >= PointList.size()) throw std::out_of_range("point index out of range");
+  const double storedX = PointList[at];
+  const double storedY = PointList[at + 1];
   const auto onBound = [this](double px, double py) {
     return px == minX || px == maxX || py == minY || py == maxY;
   };
   // Overwriting a point that defined a bound may leave the cached bounds too wide.
   if (onBound(storedX, storedY) || onBound(x, y)) excessbounds = true;
-  storedX = x;
-  storedY = y;
+  PointList.set(at, x);
+  PointList.set(at + 1, y);
   widenBounds(x, y);
 }
 
@@ -66,7 +68,7 @@ std::int32_t PointsDirect::newCapacity(std::int32_t currentCapacity) {
 }
 
 void PointsDirect::setCapacity(std::int32_t n) {
-  PointList.resize(static_cast<std::size_t>(n), 0.0);
+  PointList.resize(static_cast<std::size_t>(n));
   if (count > n) {
     count = n - n % 2;
     dirtybounds = true;
@@ -124,15 +126,17 @@ double PointsDirect::getHeight() const { return getMaxY() - getMinY(); }
 
 // ---- DataPoints ----
 
-DataPoints::DataPoints() : Data(12, 0) {}
+DataPoints::DataPoints() { Data.resize(12); }
 
 std::int32_t DataPoints::getData(std::int32_t index) const {
-  return Data.at(static_cast<std::size_t>(index));
+  if (index < 0 || static_cast<std::size_t>(index) >= Data.size())
+    throw std::out_of_range("command index out of range");
+  return Data[static_cast<std::size_t>(index)];
 }
 
 void DataPoints::setCapacity(std::int32_t n) {
   PointsDirect::setCapacity(n);
-  Data.resize((static_cast<std::size_t>(n) + 1) / 2, 0);
+  Data.resize((static_cast<std::size_t>(n) + 1) / 2);
 }
 
 // ---- PointsIndexRange ----
@@ -207,7 +211,7 @@ std::shared_ptr<EmbThread> EmbPattern::ThreadOrFiller(std::int32_t index, std::m
 std::int32_t EmbPattern::ColorBlockCount() const {
   std::int32_t blocks = 0;
   bool beforeFirstStitch = true;
-  const std::int32_t* commands = stitches.commandData();
+  const auto commands = stitches.commandData();
   for (std::int32_t i = 0; i < stitches.size(); ++i) {
     const std::int32_t code = commands[i] & 0xFF;
     if (code == STITCH) {
@@ -278,7 +282,7 @@ std::shared_ptr<StitchBlock> EmbPattern::StitchBlockEnumerator::Current() {
 void EmbPattern::StitchBlockEnumerator::advance() {
   PointsRange->setLength(0);
   const std::int32_t n = Owner.stitches.size();
-  const std::int32_t* commands = Owner.stitches.commandData();
+  const auto commands = Owner.stitches.commandData();
   std::int32_t i = scanPosition;
   // The scan starts at the entry that ended the previous block, so its colour change counts here.
   for (; i < n && (commands[i] & 0xFF) != STITCH; ++i) {

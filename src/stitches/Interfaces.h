@@ -14,6 +14,7 @@
 #include "design/UTypes.h"
 #include "settings/uTargetCore.h"
 #include "stitches/EmbThread.h"
+#include "stitches/NarrowedArray.h"
 
 namespace moraveen {
 
@@ -43,6 +44,25 @@ class StitchBlock {
   virtual std::int32_t getType() const = 0;
 };
 
+// Whole coordinates in 32 bits, any other coordinate as a double; command words in a byte each
+// while they fit one.
+using CoordinateArray = NarrowedArray<std::int32_t, double>;
+using CommandArray = NarrowedArray<std::uint8_t, std::int32_t>;
+
+// Read-only access to a stored array from some index on, indexed like a plain array.
+template <typename Array>
+class ArrayView {
+ public:
+  ArrayView(const Array& array, std::ptrdiff_t offset) : array_(&array), offset_(offset) {}
+  auto operator[](std::ptrdiff_t k) const { return (*array_)[static_cast<std::size_t>(offset_ + k)]; }
+  // The view from index k of this one on.
+  ArrayView from(std::ptrdiff_t k) const { return {*array_, offset_ + k}; }
+
+ private:
+  const Array* array_;
+  std::ptrdiff_t offset_;
+};
+
 // A growable list of points stored flat (x0, y0, x1, y1, ...) with bounds kept current on every add.
 class PointsDirect : public Points {
  public:
@@ -58,8 +78,8 @@ class PointsDirect : public Points {
 
   void add(double px, double py) {
     ensureCapacity(count + 2);
-    PointList[static_cast<std::size_t>(count)] = px;
-    PointList[static_cast<std::size_t>(count) + 1] = py;
+    PointList.set(static_cast<std::size_t>(count), px);
+    PointList.set(static_cast<std::size_t>(count) + 1, py);
     count += 2;
     widenBounds(px, py);
   }
@@ -86,12 +106,12 @@ class PointsDirect : public Points {
   double getHeight() const;
 
   // The flat coordinates, for readers that walk every point.
-  const double* xyData() const { return PointList.data(); }
+  ArrayView<CoordinateArray> xyData() const { return {PointList, 0}; }
 
  protected:
   std::int32_t capacity_() const { return static_cast<std::int32_t>(PointList.size()); }
 
-  std::vector<double> PointList;
+  CoordinateArray PointList;
   std::int32_t count = 0;
 
  private:
@@ -122,16 +142,16 @@ class DataPoints : public PointsDirect {
     setData(data);
   }
   // Stores the command word of the point just added.
-  void setData(std::int32_t v) { Data[static_cast<std::size_t>(size() - 1)] = v; }
+  void setData(std::int32_t v) { Data.set(static_cast<std::size_t>(size() - 1), v); }
   std::int32_t getData(std::int32_t index) const override;
   void setCapacity(std::int32_t n) override;
   std::int32_t commandCapacity() const { return static_cast<std::int32_t>(Data.size()); }
 
   // The command words, index k for point k.
-  const std::int32_t* commandData() const { return Data.data(); }
+  ArrayView<CommandArray> commandData() const { return {Data, 0}; }
 
  private:
-  std::vector<std::int32_t> Data;
+  CommandArray Data;
 };
 
 // A window onto a consecutive run of a stitch list; it does not own the list.
@@ -152,8 +172,10 @@ class PointsIndexRange : public Points {
   void setLength(std::int32_t value) { length = value; }
 
   // The window's coordinates and command words, for readers that walk every point.
-  const double* xyData() const { return list->xyData() + 2 * static_cast<std::ptrdiff_t>(start); }
-  const std::int32_t* commandData() const { return list->commandData() + start; }
+  ArrayView<CoordinateArray> xyData() const {
+    return list->xyData().from(2 * static_cast<std::ptrdiff_t>(start));
+  }
+  ArrayView<CommandArray> commandData() const { return list->commandData().from(start); }
 
  private:
   const DataPoints* list;

@@ -32,8 +32,8 @@ void AddLock(DataPoints& out, Point at, Point toward) {
 
 void AddLockStitches(EmbPattern& pattern) {
   const DataPoints& in = pattern.stitches;
-  const double* xy = in.xyData();
-  const std::int32_t* data = in.commandData();
+  const auto xy = in.xyData();
+  const auto data = in.commandData();
   const std::int32_t n = in.size();
   DataPoints out;
   out.reserve(n + n / 2 + 8);

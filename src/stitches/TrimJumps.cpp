@@ -4,8 +4,8 @@ namespace moraveen {
 
 void AddTrims(EmbPattern& pattern, double millimetres) {
   const DataPoints& in = pattern.stitches;
-  const double* xy = in.xyData();
-  const std::int32_t* data = in.commandData();
+  const auto xy = in.xyData();
+  const auto data = in.commandData();
   const std::int32_t n = in.size();
   const double limit = millimetres * 10;  // the pattern's tenths of a millimetre
   DataPoints out;

@@ -176,7 +176,7 @@ void StitchView::Rebuild() {
     return;
   }
   const EmbPattern& pattern = *sewing_.pattern;
-  const std::int32_t* commands = pattern.stitches.commandData();
+  const auto commands = pattern.stitches.commandData();
   for (std::int32_t i = 0; i < pattern.size(); ++i) {
     if ((commands[i] & 0xFF) == STITCH) pointsForStitches_.push_back(i + 1);
   }

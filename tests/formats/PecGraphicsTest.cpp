@@ -72,10 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"outside_the_icon_is_clipped", -21, -16, 21, 16, 1, 30, -20, -1, -1}),
     [](const auto& info) { return info.param.name; });
 
+// A point list of x0, y0, x1, y1, ...
+PointsDirect Flat(const std::vector<double>& xy) {
+  PointsDirect points;
+  for (std::size_t i = 0; i + 1 < xy.size(); i += 2) points.add(xy[i], xy[i + 1]);
+  return points;
+}
+
 TEST(PecGraphics, PixelThirteenTwentyIsBitFiveOfByte121) {
   PecGraphics graphics(-21, -16, 21, 16, 48, 38);  // scale 1, design (0, 0) at pixel (24, 19)
-  const std::vector<double> xy{13 - 24, 20 - 19};
-  graphics.draw(xy.data(), 1);
+  graphics.draw(Flat({13 - 24, 20 - 19}));
   const auto icon = graphics.getGraphics();
   auto expected = PecGraphics::getEmpty();
   expected[121] |= 1 << 5;
@@ -84,8 +90,7 @@ TEST(PecGraphics, PixelThirteenTwentyIsBitFiveOfByte121) {
 
 TEST(PecGraphics, PointsOutsideTheIconChangeNothing) {
   PecGraphics graphics(-21, -16, 21, 16, 48, 38);
-  const std::vector<double> xy{1000, 0, 0, -1000, -25, 0, 0, 19};
-  graphics.draw(xy.data(), 4);
+  graphics.draw(Flat({1000, 0, 0, -1000, -25, 0, 0, 19}));
   EXPECT_EQ(graphics.getGraphics(), PecGraphics::getEmpty());
 }
 
@@ -109,10 +114,7 @@ std::vector<test::Icon> IconsOf(EmbPattern& pattern) {
 
 PecGraphics::Icon IconOf(const std::vector<Pt>& points) {
   PecGraphics graphics(0, 0, 420, 320, 48, 38);
-  for (const Pt& p : points) {
-    const std::vector<double> xy{p.x, p.y};
-    graphics.draw(xy.data(), 1);
-  }
+  for (const Pt& p : points) graphics.draw(Flat({p.x, p.y}));
   return graphics.getGraphics();
 }
 

@@ -127,5 +127,64 @@ TEST(PointsIndexRange, StartsEmptyAndLooksIntoItsList) {
   EXPECT_EQ(points.getX(2), 20) << "a window never writes into its list";
 }
 
+// Whole coordinates and byte-sized command words are stored narrow; any other value must come back
+// exactly as it went in, and so must every value stored before it.
+struct StoredValue {
+  const char* name;
+  double x;
+  std::int32_t command;
+};
+
+class DataPointsKeepsEveryValue : public ::testing::TestWithParam<StoredValue> {};
+
+TEST_P(DataPointsKeepsEveryValue, BesideWholeOnes) {
+  const StoredValue& value = GetParam();
+  DataPoints points;
+  for (int i = 0; i < 20; ++i) points.add(i * 30, -i * 7, i % 6);
+  points.add(value.x, value.x, value.command);
+  points.add(-2147483648.0, 2147483647.0, 255);
+  ASSERT_EQ(points.size(), 22);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(points.getX(i), i * 30);
+    EXPECT_EQ(points.getY(i), -i * 7);
+    EXPECT_EQ(points.getData(i), i % 6);
+  }
+  const double x = points.getX(20);
+  if (std::isnan(value.x)) {
+    EXPECT_TRUE(std::isnan(x));
+  } else {
+    EXPECT_EQ(x, value.x);
+    EXPECT_EQ(std::signbit(x), std::signbit(value.x));
+  }
+  EXPECT_EQ(points.getData(20), value.command);
+  EXPECT_EQ(points.getX(21), -2147483648.0);
+  EXPECT_EQ(points.getY(21), 2147483647.0);
+  EXPECT_EQ(points.getData(21), 255);
+  EXPECT_EQ(std::isnan(points.xyData()[40]), std::isnan(x));
+  if (!std::isnan(x)) EXPECT_EQ(points.xyData()[40], x);
+  EXPECT_EQ(points.commandData()[20], value.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DataPointsKeepsEveryValue,
+                         ::testing::Values(StoredValue{"whole", 1234, COLOR_CHANGE},
+                                           StoredValue{"tenths_of_sixths", 3.3333333333333335, JUMP},
+                                           StoredValue{"minus_zero", -0.0, STITCH},
+                                           StoredValue{"beyond_32_bits", 4294967296.0, END},
+                                           StoredValue{"not_a_number",
+                                                       std::numeric_limits<double>::quiet_NaN(), STITCH},
+                                           StoredValue{"command_with_high_bits", 7, 0x1205},
+                                           StoredValue{"negative_command", 7, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataPoints, SetLocationKeepsAFractionAndRefusesAPointBeyondTheList) {
+  DataPoints points;
+  points.add(10, 20, STITCH);
+  points.setLocation(0, 0.5, 20);
+  EXPECT_EQ(points.getX(0), 0.5);
+  EXPECT_EQ(points.getMinX(), 0.5);
+  EXPECT_THROW(points.setLocation(100, 1, 1), std::out_of_range);
+  EXPECT_THROW(points.setLocation(-1, 1, 1), std::out_of_range);
+}
+
 }  // namespace
 }  // namespace moraveen
