@@ -27,6 +27,9 @@ void SaveFileAtomically(const std::filesystem::path& target, std::span<const std
 // path): writing it would destroy the input. A missing output is never the input.
 void RefuseToOverwriteInput(const std::filesystem::path& output, const std::filesystem::path& input);
 
+// What a path that is not a regular file is, for messages: "a folder", "a pipe", ...
+std::string KindOf(std::filesystem::file_type type);
+
 // File names are UTF-8 throughout the program.
 std::filesystem::path PathFromUtf8(const std::string& fileName);
 std::string PathToUtf8(const std::filesystem::path& path);

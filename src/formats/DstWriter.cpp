@@ -173,7 +173,7 @@ void DstWriter::Write() {
   Tally tally;
   WalkPattern(source, origin, tally);
   CheckFits(tally);
-  stream->reserve(HeaderSize + 3 * static_cast<std::size_t>(tally.records + 1));
+  expectSize(HeaderSize + 3 * static_cast<std::size_t>(tally.records + 1));
   const std::string header = Header(Label(source.filename), tally);
   WriteHelper::write(
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(header.data()), header.size()));

@@ -70,6 +70,14 @@ void EmbWriter::Write(const EmbPattern& pattern_, std::vector<std::uint8_t>& str
   Write();
 }
 
+void EmbWriter::Write(const EmbPattern& pattern_, ByteSink& sink) {
+  if (position != 0) throw Error("An embroidery writer writes one file into an empty stream");
+  SetSink(sink);
+  pattern = &pattern_;
+  Write();
+  drain();
+}
+
 void NormalizeForWriter(EmbPattern& pattern, const Writer& writer) {
   if (writer.NeedsThreadPerBlock()) pattern.FixColorCount();
 }

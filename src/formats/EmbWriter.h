@@ -33,6 +33,8 @@ class Writer : public BaseIO {
   // Serialises `pattern` into `stream`, which must be empty; a writer serves one output (an Error
   // otherwise). The pattern is only read: NormalizeForWriter has prepared it.
   virtual void Write(const EmbPattern& pattern, std::vector<std::uint8_t>& stream) = 0;
+  // The same into `sink`, as the bytes come: the file is never held whole.
+  virtual void Write(const EmbPattern& pattern, ByteSink& sink) = 0;
   // Whether the file lists a thread for every colour block of the stitch list.
   virtual bool NeedsThreadPerBlock() const = 0;
 };
@@ -52,6 +54,7 @@ class EmbWriter : public WriteHelper, public Writer {
   bool getBoolean(const std::string& key, bool default_value) const;
 
   void Write(const EmbPattern& pattern, std::vector<std::uint8_t>& stream) override;
+  void Write(const EmbPattern& pattern, ByteSink& sink) override;
 
   // The ordinary conversions of dynamically typed values; an Error when a value has no such form.
   static std::int32_t toInt(const SettingValue& value);

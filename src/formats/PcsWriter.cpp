@@ -50,8 +50,7 @@ void PcsWriter::Write() {
   const std::int32_t n = pattern->getThreadCount();
   const DataPoints& list = pattern->stitches;
   const std::int32_t points = list.size();
-  stream->reserve(stream->size() + 70 + static_cast<std::size_t>(RecordSize) * (points + n) + NameWidth * 4 +
-                  2);
+  expectSize(stream->size() + 70 + static_cast<std::size_t>(RecordSize) * (points + n) + NameWidth * 4 + 2);
 
   writeInt8(0x32);
   writeInt8(0x03);

@@ -45,6 +45,40 @@ void SplitMove(std::int64_t dx, std::int64_t dy, std::int64_t limit, WritePiece 
   }
 }
 
+// Counts the bytes the stitch data takes, for the length check before anything is written.
+struct ByteCount {
+  std::int64_t bytes = 0;
+  void writeInt8(std::int32_t) { ++bytes; }
+  void writeInt16BE(std::int32_t) { bytes += 2; }
+};
+
+template <typename Out>
+void WriteStitchMove(Out& out, std::int32_t dx, std::int32_t dy, bool& jumpPending) {
+  if (jumpPending && dx != 0 && dy != 0) {
+    out.writeInt16BE(0);
+    jumpPending = false;
+  }
+  if (dx >= -63 && dx <= 62 && dy >= -63 && dy <= 62) {
+    out.writeInt8(dx & 0x7F);
+    out.writeInt8(dy & 0x7F);
+  } else {
+    out.writeInt16BE(PecWriter::encode_long_form(dx));
+    out.writeInt16BE(PecWriter::encode_long_form(dy));
+  }
+}
+
+template <typename Out>
+void WriteJumpMove(Out& out, std::int32_t dx, std::int32_t dy, bool& trimPending) {
+  // The trim goes with the first piece of the jump, before the thread is dragged along.
+  const auto flags = [trimPending](std::int32_t d) {
+    const std::uint16_t jump = PecWriter::flagJump(PecWriter::encode_long_form(d));
+    return trimPending ? PecWriter::flagTrim(jump) : jump;
+  };
+  out.writeInt16BE(flags(dx));
+  out.writeInt16BE(flags(dy));
+  trimPending = false;
+}
+
 }  // namespace
 
 PecWriter::PecWriter() {
@@ -68,14 +102,15 @@ void PecWriter::PreparePec(std::string_view format) {
   fit.position("left edge", Int16Range, ceilWide(bounds.minX));
   fit.position("top edge", Int16Range, ceilWide(bounds.minY));
   fit.count("threads", MaxThreads, pattern->getThreadCount());
-  // Only the encoding itself tells the length of the stitch data.
-  encodeStitches();
-  fit.count("bytes of stitch data", MaxBlockLength - BlockHeaderSize,
-            static_cast<std::int64_t>(stitchData.size()));
+  // Only the encoding itself tells the length of the stitch data: it is counted first.
+  ByteCount count;
+  encodeStitches(count);
+  fit.count("bytes of stitch data", MaxBlockLength - BlockHeaderSize, count.bytes);
+  stitchBytes = static_cast<std::size_t>(count.bytes);
 }
 
 PecWriter::ColorLists PecWriter::Write_pec() {
-  stream->reserve(stream->size() + HeaderSize + BlockHeaderSize + stitchData.size() + 4096);
+  expectSize(stream->size() + HeaderSize + BlockHeaderSize + stitchBytes + 4096);
   ColorLists lists = Write_pec_header();
   Write_pec_block();
   writeThumbnails();
@@ -136,36 +171,14 @@ void PecWriter::Write_pec_block() {
   // The origin fields hold 0x9000 - v modulo 65536.
   writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minX))));
   writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minY))));
-  write(stitchData);
+  ByteBatch out(*this);
+  encodeStitches(out);
+  out.flush();
   writeSpaceHolder24LE(tell() - B, lengthField);
 }
 
-void PecWriter::writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending) {
-  if (jumpPending && dx != 0 && dy != 0) {
-    out.writeInt16BE(0);
-    jumpPending = false;
-  }
-  if (dx >= -63 && dx <= 62 && dy >= -63 && dy <= 62) {
-    out.writeInt8(dx & 0x7F);
-    out.writeInt8(dy & 0x7F);
-  } else {
-    out.writeInt16BE(encode_long_form(dx));
-    out.writeInt16BE(encode_long_form(dy));
-  }
-}
-
-void PecWriter::writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& trimPending) {
-  // The trim goes with the first piece of the jump, before the thread is dragged along.
-  const auto flags = [trimPending](std::int32_t d) {
-    const std::uint16_t jump = flagJump(encode_long_form(d));
-    return trimPending ? flagTrim(jump) : jump;
-  };
-  out.writeInt16BE(flags(dx));
-  out.writeInt16BE(flags(dy));
-  trimPending = false;
-}
-
-void PecWriter::encodeStitches() {
+template <typename Out>
+void PecWriter::encodeStitches(Out& out) const {
   // Moves longer than a 12-bit field holds are split, never wrapped.
   const std::int64_t maxStitch = std::clamp(getInt("max_stitch", FieldLimit), 1, FieldLimit);
   const std::int64_t maxJump = std::clamp(getInt("max_jump", FieldLimit), 1, FieldLimit);
@@ -174,10 +187,6 @@ void PecWriter::encodeStitches() {
   const auto data = list.commandData();
   const std::int32_t n = list.size();
   MoveTracker reached;
-  stitchData.clear();
-  stitchData.reserve(2 * static_cast<std::size_t>(n) + 1);
-  WriteHelper buffer(stitchData);
-  ByteBatch out(buffer);
   bool jumpPending = false;
   bool trimPending = false;
   bool firstColor = true;
@@ -187,11 +196,11 @@ void PecWriter::encodeStitches() {
     const std::int64_t dy = reached.stepY(xy[2 * i + 1]);
     if (cmd == STITCH) {
       SplitMove(dx, dy, maxStitch,
-                [&](std::int32_t px, std::int32_t py) { writeStitchMove(out, px, py, jumpPending); });
+                [&](std::int32_t px, std::int32_t py) { WriteStitchMove(out, px, py, jumpPending); });
     } else if (cmd == JUMP) {
       jumpPending = true;
       SplitMove(dx, dy, maxJump,
-                [&](std::int32_t px, std::int32_t py) { writeJumpMove(out, px, py, trimPending); });
+                [&](std::int32_t px, std::int32_t py) { WriteJumpMove(out, px, py, trimPending); });
     } else if (cmd == TRIM) {
       // Written as a flag of the jump that follows; a trim moves nothing.
       trimPending = true;
@@ -212,7 +221,6 @@ void PecWriter::encodeStitches() {
     }
     // Code 3 writes nothing; its movement is absorbed, as is a trim's.
   }
-  out.flush();
 }
 
 void PecWriter::writeThumbnails() {

@@ -29,7 +29,7 @@ class PecWriter : public EmbWriter {
   // Header, stitch block, thumbnails; PreparePec has run before.
   ColorLists Write_pec();
   ColorLists Write_pec_header();
-  // Writes the block header and the stitch data that PreparePec encoded.
+  // Writes the block header and the stitch data.
   void Write_pec_block();
   void writeThumbnails();
 
@@ -48,17 +48,15 @@ class PecWriter : public EmbWriter {
  protected:
   void Write() override;
   // Before a byte is written: refuses a design whose size, origin, threads or stitch data the
-  // PEC section's fields cannot hold (the message names `format`, the file's format), and encodes
-  // the stitch data for Write_pec.
+  // PEC section's fields cannot hold (the message names `format`, the file's format).
   void PreparePec(std::string_view format);
 
  private:
-  void encodeStitches();
+  // The stitch data into `out`, a ByteBatch or a counter of bytes.
+  template <typename Out>
+  void encodeStitches(Out& out) const;
 
-  static void writeStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending);
-  static void writeJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& trimPending);
-
-  std::vector<std::uint8_t> stitchData;
+  std::size_t stitchBytes = 0;  // counted by PreparePec
 };
 
 }  // namespace moraveen

@@ -8,20 +8,24 @@
 
 namespace moraveen {
 
-void WriteHelper::SetStream(std::vector<std::uint8_t>& Astream) {
-  stream = &Astream;
-  original = &Astream;
-  cursor = Astream.size();
+void WriteHelper::SetStream(std::vector<std::uint8_t>& Astream) { stream = &Astream; }
+
+void WriteHelper::SetSink(ByteSink& sink) {
+  sink_ = &sink;
+  buffer_.clear();
+  buffer_.reserve(kDrainBytes + 4096);
+  stream = &buffer_;
 }
 
-// A write beyond the end fills the gap with zero bytes; a write inside overwrites.
-void WriteHelper::putAt(std::uint8_t byte) {
-  if (cursor >= stream->size()) stream->resize(cursor, 0);
-  if (cursor == stream->size()) {
-    stream->push_back(byte);
-  } else {
-    (*stream)[cursor] = byte;
-  }
+void WriteHelper::drain() {
+  if (sink_ == nullptr) return;
+  sink_->append(*stream);
+  drained_ += stream->size();
+  stream->clear();
+}
+
+void WriteHelper::expectSize(std::size_t bytes) {
+  if (sink_ == nullptr) stream->reserve(bytes);
 }
 
 void WriteHelper::writeInt16LE(std::int32_t value) { writeOrdered(value, 2, StoreLE); }
@@ -41,16 +45,6 @@ void WriteHelper::writeOrdered(std::int32_t value, std::size_t size,
 void WriteHelper::writeISingle32LE(float value) {
   const std::uint32_t bits = std::isnan(value) ? 0x7FC00000u : std::bit_cast<std::uint32_t>(value);
   writeInt32LE(static_cast<std::int32_t>(bits));
-}
-
-void WriteHelper::write(std::span<const std::uint8_t> Bytes) {
-  if (cursor == stream->size()) {
-    stream->insert(stream->end(), Bytes.begin(), Bytes.end());
-    cursor += Bytes.size();
-    position += static_cast<std::int32_t>(Bytes.size());
-    return;
-  }
-  for (std::uint8_t b : Bytes) put(b);
 }
 
 std::size_t WriteHelper::utf16Length(std::string_view str) {
@@ -88,35 +82,39 @@ void WriteHelper::write(std::string_view str) {
 }
 
 void WriteHelper::space_holder(std::int32_t skip) {
-  cursor += static_cast<std::size_t>(skip);
-  if (cursor > stream->size()) stream->resize(cursor, 0);
-  position += skip;
+  for (std::int32_t i = 0; i < skip; ++i) put(0);
 }
 
-template <typename Patch>
-void WriteHelper::patchAt(std::int32_t SeekPosition, Patch patch) {
-  const std::size_t keptCursor = cursor;
-  const std::int32_t keptPosition = position;
-  cursor = static_cast<std::size_t>(SeekPosition);
-  patch();
-  position = keptPosition;
-  cursor = keptCursor;
+// A patch lands in the buffer, or in the sink for the bytes already handed on.
+void WriteHelper::patchOrdered(std::int32_t value, std::size_t size,
+                               void (*store)(std::uint8_t*, std::uint64_t, std::size_t),
+                               std::int32_t SeekPosition) {
+  std::uint8_t bytes[4];
+  store(bytes, static_cast<std::uint32_t>(value), size);
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint64_t at = static_cast<std::uint64_t>(SeekPosition) + i;
+    if (at < drained_) {
+      sink_->patch(at, std::span<const std::uint8_t>(bytes + i, 1));
+    } else {
+      stream->at(static_cast<std::size_t>(at - drained_)) = bytes[i];
+    }
+  }
 }
 
 void WriteHelper::writeSpaceHolder16LE(std::int32_t value, std::int32_t SeekPosition) {
-  patchAt(SeekPosition, [&] { writeInt16LE(value); });
+  patchOrdered(value, 2, StoreLE, SeekPosition);
 }
 
 void WriteHelper::writeSpaceHolder24LE(std::int32_t value, std::int32_t SeekPosition) {
-  patchAt(SeekPosition, [&] { writeInt24LE(value); });
+  patchOrdered(value, 3, StoreLE, SeekPosition);
 }
 
 void WriteHelper::writeSpaceHolder32LE(std::int32_t value, std::int32_t SeekPosition) {
-  patchAt(SeekPosition, [&] { writeInt32LE(value); });
+  patchOrdered(value, 4, StoreLE, SeekPosition);
 }
 
 void WriteHelper::writeSpaceHolder32BE(std::int32_t value, std::int32_t SeekPosition) {
-  patchAt(SeekPosition, [&] { writeInt32BE(value); });
+  patchOrdered(value, 4, StoreBE, SeekPosition);
 }
 
 }  // namespace moraveen

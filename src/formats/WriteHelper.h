@@ -1,7 +1,8 @@
 #pragma once
 
 // Byte-order writes into an in-memory byte stream, with place holders that are patched once the
-// value they stand for is known.
+// value they stand for is known. Bound to a sink instead, the stream is only a buffer that is
+// handed on in large pieces, so a file of any size is written without being held whole.
 
 #include <array>
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/ByteSink.h"
 
 namespace moraveen {
 
@@ -21,6 +24,11 @@ class WriteHelper {
 
   // Binds the stream; `position` is not reset, so a helper serves one output only.
   void SetStream(std::vector<std::uint8_t>& Astream);
+  // Writes into `sink` through a buffer of the helper's own; `drain` hands on what is left.
+  void SetSink(ByteSink& sink);
+  void drain();
+  // Room for a file of about `bytes` bytes, when the whole file is kept in memory.
+  void expectSize(std::size_t bytes);
 
   void writeInt8(std::int32_t value) { put(static_cast<std::uint8_t>(value)); }
   void writeInt16LE(std::int32_t value);
@@ -33,11 +41,15 @@ class WriteHelper {
   // Any NaN is written as the one quiet NaN 0x7FC00000.
   void writeISingle32LE(float value);
 
-  void write(std::span<const std::uint8_t> Bytes);
+  void write(std::span<const std::uint8_t> Bytes) {
+    stream->insert(stream->end(), Bytes.begin(), Bytes.end());
+    position += static_cast<std::int32_t>(Bytes.size());
+    if (sink_ != nullptr && stream->size() >= kDrainBytes) drain();
+  }
   // UTF-8, cut to as many bytes as the text has UTF-16 code units, so fixed-width fields never grow.
   void write(std::string_view str);
 
-  // Reserves `skip` bytes at the current position; they are patched later.
+  // Reserves `skip` zero bytes at the current position; they are patched later.
   void space_holder(std::int32_t skip);
   void writeSpaceHolder16LE(std::int32_t value, std::int32_t SeekPosition);
   void writeSpaceHolder24LE(std::int32_t value, std::int32_t SeekPosition);
@@ -55,27 +67,26 @@ class WriteHelper {
 
  protected:
   std::vector<std::uint8_t>* stream = nullptr;
-  std::vector<std::uint8_t>* original = nullptr;
   std::int32_t position = 0;
 
  private:
+  static constexpr std::size_t kDrainBytes = 1 << 20;
+
   void put(std::uint8_t byte) {
-    if (cursor == stream->size()) {
-      stream->push_back(byte);
-    } else {
-      putAt(byte);
-    }
-    ++cursor;
+    stream->push_back(byte);
     ++position;
+    if (sink_ != nullptr && stream->size() >= kDrainBytes) drain();
   }
-  void putAt(std::uint8_t byte);
-  // The low `size` bytes of the value, in the order `store` gives them.
+  // The low `size` bytes of the value, in the order `store` gives them, at the end or in place
+  // of the bytes from `SeekPosition` on.
   void writeOrdered(std::int32_t value, std::size_t size,
                     void (*store)(std::uint8_t*, std::uint64_t, std::size_t));
-  template <typename Patch>
-  void patchAt(std::int32_t SeekPosition, Patch patch);
+  void patchOrdered(std::int32_t value, std::size_t size,
+                    void (*store)(std::uint8_t*, std::uint64_t, std::size_t), std::int32_t SeekPosition);
 
-  std::size_t cursor = 0;  // offset in the stream of the next byte
+  ByteSink* sink_ = nullptr;
+  std::vector<std::uint8_t> buffer_;  // the stream while writing into a sink
+  std::uint64_t drained_ = 0;         // bytes handed to the sink
 };
 
 // Collects the many small writes of a hot loop in a local buffer and hands them to the helper in

@@ -45,7 +45,7 @@ XxxWriter::XxxWriter() {
 
 void XxxWriter::Write() {
   checkFits();
-  stream->reserve(stream->size() + 256 + 2 * static_cast<std::size_t>(pattern->size()) + 256);
+  expectSize(stream->size() + 256 + 2 * static_cast<std::size_t>(pattern->size()) + 256);
   writeHeader();
   const std::int32_t endField = tell();
   space_holder(4);

@@ -1,0 +1,315 @@
+#include "common/StagedFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "common/Error.h"
+#include "common/FileBytes.h"
+
+namespace moraveen {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void SaveFailed(const fs::path& target, const std::string& reason) {
+  throw Error("Cannot write the file \"" + PathToUtf8(target) + "\": " + reason);
+}
+
+// "x": fail rather than open a file that already exists.
+std::FILE* OpenNew(const fs::path& path) {
+#ifdef _WIN32
+  // Not every C runtime of Windows knows "x"; exclusive creation is the same thing.
+  const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
+#else
+  return std::fopen(path.c_str(), "wbxe");
+#endif
+}
+
+// The data must be on disk before the rename makes it the target.
+bool SyncToDisk(std::FILE* file) {
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return ::fsync(::fileno(file)) == 0;
+#endif
+}
+
+bool SeekTo(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+  return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+// The file a save replaces: a symbolic link is followed to the file it names, so the link stays.
+fs::path FollowLinks(const fs::path& target) {
+  fs::path current = target;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec)) || ec) return current;
+    const fs::path next = fs::read_symlink(current, ec);
+    if (ec) SaveFailed(target, ec.message());
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  SaveFailed(target, "too many levels of symbolic links");
+}
+
+bool IsReadOnly([[maybe_unused]] const fs::path& file, fs::perms permissions) {
+  constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((permissions & anyWrite) == fs::perms::none) return true;
+#ifdef _WIN32
+  return false;
+#else
+  return ::access(file.c_str(), W_OK) != 0;
+#endif
+}
+
+// Only a missing file or a writable regular file may be replaced.
+void CheckReplaceable(const fs::path& target, const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) return;
+  if (!fs::is_regular_file(status))
+    SaveFailed(target, "it is " + KindOf(status.type()) + ", not a regular file; nothing was written");
+  if (IsReadOnly(file, status.permissions()))
+    SaveFailed(target, "the file is read-only; nothing was written");
+}
+
+// Puts the temporary file in the target's place in one step.
+std::error_code RenameOver(const fs::path& temporary, const fs::path& file) {
+#ifdef _WIN32
+  // Replaces an existing file, and returns once the new name is on disk.
+  if (MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  return {static_cast<int>(GetLastError()), std::system_category()};
+#else
+  std::error_code result;
+  fs::rename(temporary, file, result);
+  return result;
+#endif
+}
+
+#ifndef _WIN32
+
+// While temporary files exist, an interrupt or a termination removes them before the program
+// ends as it would have, and a file-size limit is a write error instead of a kill. Conversions
+// may run on several threads, so the temporary files sit in slots the handler can read without
+// a lock; a file beyond the last slot is only not cleaned up on a signal.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+struct TemporarySlot {
+  std::atomic<bool> used{false};
+  char path[4096];
+};
+TemporarySlot gSlots[256];
+std::mutex gRegistry;
+int gLiveFiles = 0;  // guarded by gRegistry
+bool gInstalled[std::size(kEndingSignals)];
+struct sigaction gPrevious[std::size(kEndingSignals)];
+struct sigaction gPreviousFileSize;
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+  for (TemporarySlot& slot : gSlots) {
+    if (slot.used.load(std::memory_order_acquire)) ::unlink(slot.path);
+  }
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] == signal) ::sigaction(signal, &gPrevious[i], nullptr);
+  }
+  ::raise(signal);
+}
+
+void InstallHandlers() {
+  struct sigaction cleanup {};
+  cleanup.sa_handler = RemoveTemporariesAndEnd;
+  sigemptyset(&cleanup.sa_mask);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    ::sigaction(kEndingSignals[i], nullptr, &gPrevious[i]);
+    // A signal the program ignores stays ignored: the save goes on.
+    gInstalled[i] =
+        gPrevious[i].sa_handler != SIG_IGN && ::sigaction(kEndingSignals[i], &cleanup, nullptr) == 0;
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, &gPreviousFileSize);
+}
+
+void RestoreHandlers() {
+  ::sigaction(SIGXFSZ, &gPreviousFileSize, nullptr);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (gInstalled[i]) ::sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
+  }
+}
+
+// Runs `step` with the ending signals held back in this thread, so that the handler never sees
+// a temporary file half created or already renamed.
+template <typename Step>
+auto Blocked(Step step) {
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int signal : kEndingSignals) sigaddset(&ending, signal);
+  ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  struct Restore {
+    sigset_t mask;
+    ~Restore() { ::pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+  } restore{previous};
+  return step();
+}
+
+// Handlers are in place from the first live temporary file to the last.
+void Arrive() {
+  const std::lock_guard lock(gRegistry);
+  if (gLiveFiles++ == 0) InstallHandlers();
+}
+
+void Leave() {
+  const std::lock_guard lock(gRegistry);
+  if (--gLiveFiles == 0) RestoreHandlers();
+}
+
+int Remember(const fs::path& temporary) {
+  const std::string& name = temporary.native();
+  if (name.size() >= sizeof gSlots[0].path) return -1;
+  const std::lock_guard lock(gRegistry);
+  for (std::size_t i = 0; i < std::size(gSlots); ++i) {
+    if (gSlots[i].used.load(std::memory_order_relaxed)) continue;
+    std::memcpy(gSlots[i].path, name.c_str(), name.size() + 1);
+    gSlots[i].used.store(true, std::memory_order_release);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Forget(int slot) {
+  if (slot >= 0) gSlots[slot].used.store(false, std::memory_order_release);
+}
+
+#else
+
+template <typename Step>
+auto Blocked(Step step) {
+  return step();
+}
+void Arrive() {}
+void Leave() {}
+int Remember(const fs::path&) { return -1; }
+void Forget(int) {}
+
+#endif
+
+}  // namespace
+
+StagedFile::StagedFile(const fs::path& target) : target_(target), file_(FollowLinks(target)) {
+  CheckReplaceable(target_, file_);
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  Arrive();
+  for (int attempt = 0; attempt < 100 && stream_ == nullptr; ++attempt) {
+    char name[48];
+    std::snprintf(name, sizeof name, ".moraveen-%016llx.tmp", static_cast<unsigned long long>(random()));
+    temporary_ = file_.parent_path() / name;
+    stream_ = Blocked([&] {
+      std::FILE* opened = OpenNew(temporary_);
+      if (opened != nullptr) slot_ = Remember(temporary_);
+      return opened;
+    });
+    if (stream_ == nullptr && errno != EEXIST) {
+      const int error = errno;
+      Leave();
+      SaveFailed(target_, std::generic_category().message(error));
+    }
+  }
+  if (stream_ == nullptr) {
+    Leave();
+    SaveFailed(target_, "no free temporary name");
+  }
+}
+
+StagedFile::~StagedFile() {
+  if (!committed_) discard();
+  Leave();
+}
+
+void StagedFile::append(std::span<const std::uint8_t> bytes) {
+  if (error_ != 0 || bytes.empty()) return;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) error_ = errno != 0 ? errno : EIO;
+  size_ += bytes.size();
+}
+
+void StagedFile::patch(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (error_ != 0 || bytes.empty()) return;
+  errno = 0;
+  if (!SeekTo(stream_, offset) || std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() ||
+      !SeekTo(stream_, size_)) {
+    error_ = errno != 0 ? errno : EIO;
+  }
+}
+
+void StagedFile::Finish() {
+  if (stream_ == nullptr) return;
+  errno = 0;
+  if (error_ == 0 && (std::fflush(stream_) != 0 || !SyncToDisk(stream_))) error_ = errno != 0 ? errno : EIO;
+  if (std::fclose(stream_) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  stream_ = nullptr;
+  if (error_ != 0) {
+    discard();
+    SaveFailed(target_, std::generic_category().message(error_));
+  }
+}
+
+void StagedFile::Commit() {
+  Finish();
+  if (committed_) return;
+  std::error_code status;
+  const auto existing = fs::status(file_, status);
+  if (!status && fs::is_regular_file(existing)) fs::permissions(temporary_, existing.permissions(), status);
+  const std::error_code renamed = Blocked([&] {
+    const std::error_code result = RenameOver(temporary_, file_);
+    if (!result) {
+      Forget(slot_);
+      committed_ = true;
+    }
+    return result;
+  });
+  if (renamed) {
+    discard();
+    SaveFailed(target_, renamed.message());
+  }
+}
+
+void StagedFile::discard() {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  Blocked([&] {
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+    Forget(slot_);
+    slot_ = -1;
+    return 0;
+  });
+}
+
+}  // namespace moraveen
