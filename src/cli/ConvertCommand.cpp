@@ -97,13 +97,14 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         if (options.hoop.rotate || options.hoop.split) {
           throw Error("--rotate and --split take a design, not an embroidery file; nothing was written");
         }
-        if (auto file = EncodePatternForHoop(output, *ReadEmbFile(design), options.hoop.hoop)) {
+        if (auto file = EncodePatternForHoop(output, *ReadEmbFile(design), options.hoop.hoop,
+                                             Encoded::BesideTarget)) {
           files = std::vector<HoopedFile>{std::move(*file)};
         }
       } else {
         session.OpenDesignFile(design, "");
         files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
-                              options.hoop, options.sewing);
+                              options.hoop, options.sewing, Encoded::BesideTarget);
       }
       if (!files) {
         ReportFailure(err, output,

@@ -29,12 +29,20 @@ struct Conversion {
   const SewingOptions& sewing;
   const HoopOptions& options;
   Hoop hoop;
+  Encoded encoded;
 };
 
-HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& hoop) {
+HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& hoop, Encoded encoded) {
   HoopedFile file;
   file.fileName = fileName;
-  file.bytes = *EncodePatternFile(fileName, pattern, &file.summary);
+  if (encoded == Encoded::InMemory) {
+    file.bytes = *EncodePatternFile(fileName, pattern, &file.summary);
+  } else {
+    file.staged = std::make_shared<StagedFile>(PathFromUtf8(fileName));
+    EncodePatternInto(fileName, pattern, *file.staged, &file.summary);
+    // Closed now: a split holds many files until the last is encoded.
+    file.staged->Finish();
+  }
   file.fit = {hoop, Fits(file.WidthMm(), file.HeightMm(), hoop), false};
   return file;
 }
@@ -48,10 +56,10 @@ std::unique_ptr<EmbPattern> Build(const std::string& fileName, const xkvFile& de
 
 // The whole design, turned when it fits only that way and turning was asked for.
 HoopedFile EncodeWhole(const std::string& fileName, const xkvFile& design, const Conversion& c) {
-  HoopedFile file = Encode(fileName, *Build(fileName, design, c, c.settings), c.hoop);
+  HoopedFile file = Encode(fileName, *Build(fileName, design, c, c.settings), c.hoop, c.encoded);
   if (!c.options.rotate || FitsAsItIs(file.WidthMm(), file.HeightMm(), c.hoop) || !file.fit.fits) return file;
-  HoopedFile turned =
-      Encode(fileName, *Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings)), c.hoop);
+  HoopedFile turned = Encode(fileName, *Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings)),
+                             c.hoop, c.encoded);
   // A rectangle fill is not symmetric: keep the turn only when it really fits as it is.
   if (!FitsAsItIs(turned.WidthMm(), turned.HeightMm(), c.hoop)) return file;
   turned.fit.rotated = true;
@@ -96,7 +104,7 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
           std::move(pattern), MarkCentres(k % columns, k / columns, columns, rows, cells.width() * metrics.cw,
                                           cells.height() * metrics.ch));
     }
-    HoopedFile file = Encode(partName, *pattern, c.hoop);
+    HoopedFile file = Encode(partName, *pattern, c.hoop, c.encoded);
     file.part = PartOfSplit{i + 1, count, cells};
     files.push_back(std::move(file));
   }
@@ -108,11 +116,11 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
                                                      const TTargetSettings& settings,
-                                                     const HoopOptions& options,
-                                                     const SewingOptions& sewing) {
+                                                     const HoopOptions& options, const SewingOptions& sewing,
+                                                     Encoded encoded) {
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
-  const Conversion c{colorList, settings, sewing, options, options.hoop.value_or(*defaultHoop)};
+  const Conversion c{colorList, settings, sewing, options, options.hoop.value_or(*defaultHoop), encoded};
   if (!options.split) return std::vector<HoopedFile>{EncodeWhole(fileName, design, c)};
   HoopedFile whole = EncodeWhole(PartFileName(fileName, 1, 1), design, c);
   if (whole.fit.fits) {
@@ -123,10 +131,10 @@ std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName
 }
 
 std::optional<HoopedFile> EncodePatternForHoop(const std::string& fileName, EmbPattern& pattern,
-                                               const std::optional<Hoop>& hoop) {
+                                               const std::optional<Hoop>& hoop, Encoded encoded) {
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
-  return Encode(fileName, pattern, hoop.value_or(*defaultHoop));
+  return Encode(fileName, pattern, hoop.value_or(*defaultHoop), encoded);
 }
 
 std::string FitText(const HoopFit& fit) {
@@ -143,7 +151,13 @@ StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbo
 }
 
 void SaveHoopedFiles(const std::vector<HoopedFile>& files) {
-  for (const HoopedFile& file : files) SaveFileAtomically(PathFromUtf8(file.fileName), file.bytes);
+  for (const HoopedFile& file : files) {
+    if (file.staged) {
+      file.staged->Commit();
+    } else {
+      SaveFileAtomically(PathFromUtf8(file.fileName), file.bytes);
+    }
+  }
 }
 
 std::string PartFileName(const std::string& fileName, std::int32_t index, std::int32_t count) {

@@ -4,10 +4,12 @@
 // fits only turned, and splitting one too large into parts that each fit.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/StagedFile.h"
 #include "design/UTypes.h"
 #include "design/xkvFile.h"
 #include "hoops/DesignCrop.h"
@@ -37,10 +39,17 @@ struct PartOfSplit {
   CellRect cells;  // in the design as opened
 };
 
-// One file to write, encoded in memory.
+// Where an encoded file waits until it is saved.
+enum class Encoded {
+  InMemory,      // in `bytes`
+  BesideTarget,  // in a temporary file beside the target, so a large file is never held whole
+};
+
+// One file to write, encoded.
 struct HoopedFile {
   std::string fileName;
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes;     // Encoded::InMemory
+  std::shared_ptr<StagedFile> staged;  // Encoded::BesideTarget
   ConversionSummary summary;
   HoopFit fit;
   std::optional<PartOfSplit> part;
@@ -62,18 +71,20 @@ StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbo
 
 // The files that converting the design for `fileName` (with `sewing`) gives: the whole design, or with
 // `options.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the
-// whole design fits). Nothing is written. nullopt when no format takes the extension; Error when
-// the conversion fails.
+// whole design fits). No target is touched. nullopt when no format takes the extension; Error when
+// the conversion fails or a target cannot be replaced.
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
                                                      const TTargetSettings& settings,
                                                      const HoopOptions& options,
-                                                     const SewingOptions& sewing = {});
+                                                     const SewingOptions& sewing = {},
+                                                     Encoded encoded = Encoded::InMemory);
 
 // A pattern read from an embroidery file, encoded for `fileName` with its fit in `hoop` (none:
 // the format's own). nullopt when no format takes the extension.
 std::optional<HoopedFile> EncodePatternForHoop(const std::string& fileName, EmbPattern& pattern,
-                                               const std::optional<Hoop>& hoop);
+                                               const std::optional<Hoop>& hoop,
+                                               Encoded encoded = Encoded::InMemory);
 
 // Saves each file in one step. The files are encoded before any is saved, so a failed conversion
 // writes nothing; a failed save (a full disk) leaves the files before it written.

@@ -2,6 +2,7 @@
 
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
+#include "common/StagedFile.h"
 #include "formats/EmbWriter.h"
 #include "formats/FormatTable.h"
 #include "settings/uTargetCore.h"
@@ -23,16 +24,6 @@ ConversionSummary Summarize(const EmbPattern& pattern) {
   }
   return summary;
 }
-
-WriteOutcome SaveEncoded(const std::string& fileName, const std::optional<std::vector<std::uint8_t>>& bytes) {
-  if (!bytes) return WriteOutcome::NoWriterForExtension;
-  SaveFileAtomically(PathFromUtf8(fileName), *bytes);
-  return WriteOutcome::Written;
-}
-
-}  // namespace
-
-namespace {
 
 const EmbFormat* FormatOfFile(const std::string& fileName) {
   const std::string extension = ExtensionOf(fileName);
@@ -90,6 +81,16 @@ std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fi
   return bytes;
 }
 
+bool EncodePatternInto(const std::string& fileName, EmbPattern& pattern, ByteSink& sink,
+                       ConversionSummary* summary) {
+  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
+  if (!writer) return false;
+  NormalizeForWriter(pattern, *writer);
+  writer->Write(pattern, sink);
+  if (summary != nullptr) *summary = Summarize(pattern);
+  return true;
+}
+
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
                                                        const std::vector<TColorSymbols>& colorList,
                                                        const TTargetSettings& settings,
@@ -102,13 +103,20 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
 }
 
 WriteOutcome WritePatternFile(const std::string& fileName, EmbPattern& pattern, ConversionSummary* summary) {
-  return SaveEncoded(fileName, EncodePatternFile(fileName, pattern, summary));
+  if (!CreateWriterForFile(fileName)) return WriteOutcome::NoWriterForExtension;
+  StagedFile file(PathFromUtf8(fileName));
+  EncodePatternInto(fileName, pattern, file, summary);
+  file.Commit();
+  return WriteOutcome::Written;
 }
 
 WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
                           const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
                           ConversionSummary* summary, const SewingOptions& sewing) {
-  return SaveEncoded(fileName, EncodeEmbFile(fileName, design, colorList, settings, summary, sewing));
+  if (!CreateWriterForFile(fileName)) return WriteOutcome::NoWriterForExtension;
+  EmbPattern pattern(settings);
+  BuildEmbPattern(pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
+  return WritePatternFile(fileName, pattern, summary);
 }
 
 }  // namespace moraveen

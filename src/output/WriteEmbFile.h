@@ -15,6 +15,7 @@
 
 namespace moraveen {
 
+class ByteSink;
 class EmbPattern;
 class TTargetSettings;
 class Writer;
@@ -58,6 +59,11 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
 // (NormalizeForWriter); nullopt when no writer takes the extension.
 std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fileName, EmbPattern& pattern,
                                                            ConversionSummary* summary = nullptr);
+
+// The same file written into `sink` as it is encoded, never held whole; false (nothing written)
+// when no writer takes the extension.
+bool EncodePatternInto(const std::string& fileName, EmbPattern& pattern, ByteSink& sink,
+                       ConversionSummary* summary = nullptr);
 
 // Writes `pattern` (given what the writer needs first) as `fileName` (UTF-8) in one step; nothing
 // is touched without a writer for the extension.

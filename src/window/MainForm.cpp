@@ -726,7 +726,7 @@ void TFMain::ConvertDesign() {
   {
     BusyCursor busy;
     files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
-                           *store_.TargetSettings(), whole, sewingGroup_->Options());
+                           *store_.TargetSettings(), whole, sewingGroup_->Options(), Encoded::BesideTarget);
     SaveHoopedFiles(files);
   }
   const HoopedFile& file = files.front();
@@ -748,7 +748,7 @@ void TFMain::SplitDesign() {
   {
     BusyCursor busy;
     files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
-                           *store_.TargetSettings(), split, sewingGroup_->Options());
+                           *store_.TargetSettings(), split, sewingGroup_->Options(), Encoded::BesideTarget);
     for (const HoopedFile& file : files) {
       RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(session_.OpenedFileName()));
     }
