@@ -67,7 +67,13 @@ void EmbWriter::Write(const EmbPattern& pattern_, std::vector<std::uint8_t>& str
     throw Error("An embroidery writer writes one file into an empty stream");
   SetStream(stream_);
   pattern = &pattern_;
-  Write();
+  try {
+    Write();
+  } catch (...) {
+    // A refused design leaves nothing behind.
+    stream_.clear();
+    throw;
+  }
 }
 
 void EmbWriter::Write(const EmbPattern& pattern_, ByteSink& sink) {

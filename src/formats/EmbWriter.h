@@ -31,9 +31,11 @@ class BaseIO {
 class Writer : public BaseIO {
  public:
   // Serialises `pattern` into `stream`, which must be empty; a writer serves one output (an Error
-  // otherwise). The pattern is only read: NormalizeForWriter has prepared it.
+  // otherwise). The pattern is only read: NormalizeForWriter has prepared it. A design the format
+  // cannot hold is refused with an Error and leaves `stream` empty.
   virtual void Write(const EmbPattern& pattern, std::vector<std::uint8_t>& stream) = 0;
-  // The same into `sink`, as the bytes come: the file is never held whole.
+  // The same into `sink`, as the bytes come: the file is never held whole. After a refusal the
+  // sink holds part of a file, which the caller drops.
   virtual void Write(const EmbPattern& pattern, ByteSink& sink) = 0;
   // Whether the file lists a thread for every colour block of the stitch list.
   virtual bool NeedsThreadPerBlock() const = 0;

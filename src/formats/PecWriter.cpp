@@ -45,15 +45,7 @@ void SplitMove(std::int64_t dx, std::int64_t dy, std::int64_t limit, WritePiece 
   }
 }
 
-// Counts the bytes the stitch data takes, for the length check before anything is written.
-struct ByteCount {
-  std::int64_t bytes = 0;
-  void writeInt8(std::int32_t) { ++bytes; }
-  void writeInt16BE(std::int32_t) { bytes += 2; }
-};
-
-template <typename Out>
-void WriteStitchMove(Out& out, std::int32_t dx, std::int32_t dy, bool& jumpPending) {
+void WriteStitchMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& jumpPending) {
   if (jumpPending && dx != 0 && dy != 0) {
     out.writeInt16BE(0);
     jumpPending = false;
@@ -67,8 +59,7 @@ void WriteStitchMove(Out& out, std::int32_t dx, std::int32_t dy, bool& jumpPendi
   }
 }
 
-template <typename Out>
-void WriteJumpMove(Out& out, std::int32_t dx, std::int32_t dy, bool& trimPending) {
+void WriteJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& trimPending) {
   // The trim goes with the first piece of the jump, before the thread is dragged along.
   const auto flags = [trimPending](std::int32_t d) {
     const std::uint16_t jump = PecWriter::flagJump(PecWriter::encode_long_form(d));
@@ -102,15 +93,12 @@ void PecWriter::PreparePec(std::string_view format) {
   fit.position("left edge", Int16Range, ceilWide(bounds.minX));
   fit.position("top edge", Int16Range, ceilWide(bounds.minY));
   fit.count("threads", MaxThreads, pattern->getThreadCount());
-  // Only the encoding itself tells the length of the stitch data: it is counted first.
-  ByteCount count;
-  encodeStitches(count);
-  fit.count("bytes of stitch data", MaxBlockLength - BlockHeaderSize, count.bytes);
-  stitchBytes = static_cast<std::size_t>(count.bytes);
+  formatName = format;
 }
 
 PecWriter::ColorLists PecWriter::Write_pec() {
-  expectSize(stream->size() + HeaderSize + BlockHeaderSize + stitchBytes + 4096);
+  expectSize(stream->size() + HeaderSize + BlockHeaderSize + 2 * static_cast<std::size_t>(pattern->size()) +
+             4096);
   ColorLists lists = Write_pec_header();
   Write_pec_block();
   writeThumbnails();
@@ -174,11 +162,15 @@ void PecWriter::Write_pec_block() {
   ByteBatch out(*this);
   encodeStitches(out);
   out.flush();
+  // Only the encoding itself tells the length of the stitch data; a file refused here is never
+  // saved (the caller drops what was written).
+  FormatFit(formatName)
+      .count("bytes of stitch data", MaxBlockLength - BlockHeaderSize,
+             static_cast<std::int64_t>(tell()) - B - BlockHeaderSize);
   writeSpaceHolder24LE(tell() - B, lengthField);
 }
 
-template <typename Out>
-void PecWriter::encodeStitches(Out& out) const {
+void PecWriter::encodeStitches(ByteBatch& out) const {
   // Moves longer than a 12-bit field holds are split, never wrapped.
   const std::int64_t maxStitch = std::clamp(getInt("max_stitch", FieldLimit), 1, FieldLimit);
   const std::int64_t maxJump = std::clamp(getInt("max_jump", FieldLimit), 1, FieldLimit);

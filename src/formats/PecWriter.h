@@ -47,16 +47,15 @@ class PecWriter : public EmbWriter {
 
  protected:
   void Write() override;
-  // Before a byte is written: refuses a design whose size, origin, threads or stitch data the
-  // PEC section's fields cannot hold (the message names `format`, the file's format).
+  // Before a byte is written: refuses a design whose size, origin or threads the PEC section's
+  // fields cannot hold (the message names `format`, the file's format). Stitch data too long for
+  // its length field is refused once it is encoded.
   void PreparePec(std::string_view format);
 
  private:
-  // The stitch data into `out`, a ByteBatch or a counter of bytes.
-  template <typename Out>
-  void encodeStitches(Out& out) const;
+  void encodeStitches(ByteBatch& out) const;
 
-  std::size_t stitchBytes = 0;  // counted by PreparePec
+  std::string_view formatName = "PEC";
 };
 
 }  // namespace moraveen

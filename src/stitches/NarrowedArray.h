@@ -50,8 +50,9 @@ class NarrowedArray {
     constexpr auto lowest = static_cast<Wide>(std::numeric_limits<Narrow>::lowest());
     constexpr auto highest = static_cast<Wide>(std::numeric_limits<Narrow>::max());
     if constexpr (std::is_floating_point_v<Wide>) {
-      return value >= lowest && value <= highest && value == std::trunc(value) &&
-             !(value == 0 && std::signbit(value));
+      // The range check comes first: only then is the cast back and forth defined.
+      return value >= lowest && value <= highest &&
+             static_cast<Wide>(static_cast<Narrow>(value)) == value && !(value == 0 && std::signbit(value));
     } else {
       return value >= lowest && value <= highest;
     }
