@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ByteOrder.h"
 #include "common/Error.h"
 #include "formats/WriteHelper.h"
 #include "formats/WriterGeometry.h"
@@ -30,27 +31,32 @@ void WriteWordString(WriteHelper& out, std::string_view text) {
 float LeftEdge(const PesObjectBounds& b) { return static_cast<float>(ceilWide(b.left + b.cx)); }
 float BottomEdge(const PesObjectBounds& b) { return static_cast<float>(ceilWide(b.bottom + b.cy)); }
 
+// The points of one segment record, kept as the record holds them (16-bit words) until the
+// record's point count is known.
 class SegmentPoints {
  public:
-  explicit SegmentPoints(const PesObjectBounds& b) : ax(LeftEdge(b)), ay(BottomEdge(b)) {}
-  void add(float x, float y) { points.push_back({ceilInt(x - ax), ceilInt(y - ay)}); }
-  bool empty() const { return points.empty(); }
-  bool full() const { return points.size() == MaxSegmentPoints; }
+  explicit SegmentPoints(const PesObjectBounds& b)
+      : ax(LeftEdge(b)), ay(BottomEdge(b)), words(4 * static_cast<std::size_t>(MaxSegmentPoints)) {}
+  void add(float x, float y) {
+    StoreLE(&words[4 * count], static_cast<std::uint16_t>(ceilInt(x - ax)), 2);
+    StoreLE(&words[4 * count + 2], static_cast<std::uint16_t>(ceilInt(y - ay)), 2);
+    ++count;
+  }
+  bool empty() const { return count == 0; }
+  bool full() const { return count == MaxSegmentPoints; }
   void writeRecord(ByteBatch& out, std::int32_t kind, std::int32_t color) const {
     out.writeInt16LE(kind);
     out.writeInt16LE(color);
-    out.writeInt16LE(static_cast<std::int32_t>(points.size()));
-    for (const auto& [x, y] : points) {
-      out.writeInt16LE(x);
-      out.writeInt16LE(y);
-    }
+    out.writeInt16LE(static_cast<std::int32_t>(count));
+    out.write(std::span<const std::uint8_t>(words.data(), 4 * count));
   }
-  void clear() { points.clear(); }
+  void clear() { count = 0; }
 
  private:
   float ax;
   float ay;
-  std::vector<std::array<std::int32_t, 2>> points;
+  std::vector<std::uint8_t> words;
+  std::size_t count = 0;
 };
 
 // A jump before the first stitch starts at the pattern's origin.

@@ -117,6 +117,10 @@ class ByteBatch {
     buffer[used++] = static_cast<std::uint8_t>(value >> 8);
     buffer[used++] = static_cast<std::uint8_t>(value >> 16);
   }
+  void write(std::span<const std::uint8_t> bytes) {
+    flush();
+    out.write(bytes);
+  }
   void flush() {
     out.write(std::span<const std::uint8_t>(buffer.data(), used));
     used = 0;
