@@ -46,13 +46,13 @@ double PointsDirect::getY(std::int32_t index) const {
 void PointsDirect::setLocation(std::int32_t index, double x, double y) {
   const std::size_t at = 2 * static_cast<std::size_t>(index);
   if (index < 0 || at + 1 >= PointList.size()) throw std::out_of_range("point index out of range");
-  const double storedX = PointList[at];
-  const double storedY = PointList[at + 1];
   const auto onBound = [this](double px, double py) {
     return px == minX || px == maxX || py == minY || py == maxY;
   };
-  // Overwriting a point that defined a bound may leave the cached bounds too wide.
-  if (onBound(storedX, storedY) || onBound(x, y)) excessbounds = true;
+  // Overwriting a point that defined a bound may leave the cached bounds too wide. A reserved
+  // slot past the points holds none.
+  const bool overwritesPoint = index < size();
+  if ((overwritesPoint && onBound(PointList[at], PointList[at + 1])) || onBound(x, y)) excessbounds = true;
   PointList.set(at, x);
   PointList.set(at + 1, y);
   widenBounds(x, y);
@@ -126,7 +126,7 @@ double PointsDirect::getHeight() const { return getMaxY() - getMinY(); }
 
 // ---- DataPoints ----
 
-DataPoints::DataPoints() { Data.resize(12); }
+DataPoints::DataPoints() { Data.resizeZeroed(12); }
 
 std::int32_t DataPoints::getData(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= Data.size())
@@ -136,7 +136,7 @@ std::int32_t DataPoints::getData(std::int32_t index) const {
 
 void DataPoints::setCapacity(std::int32_t n) {
   PointsDirect::setCapacity(n);
-  Data.resize((static_cast<std::size_t>(n) + 1) / 2);
+  Data.resizeZeroed((static_cast<std::size_t>(n) + 1) / 2);
 }
 
 // ---- PointsIndexRange ----

@@ -88,7 +88,8 @@ class PointsDirect : public Points {
     if (capacity >= capacity_()) setCapacity(newCapacity(capacity));
   }
   static std::int32_t newCapacity(std::int32_t currentCapacity);
-  // Sets the number of reserved doubles; new slots are 0.0, a smaller number cuts.
+  // Sets the number of reserved coordinates; a smaller number cuts. Slots past the points hold no
+  // value: they are never read.
   virtual void setCapacity(std::int32_t n);
   // Room for `points` points in one step, so a list of known size never goes through the doublings.
   void reserve(std::int32_t points);

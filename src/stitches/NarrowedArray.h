@@ -8,10 +8,33 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace moraveen {
+
+// Leaves new elements of a resize uninitialised: reserving room for millions of points then costs
+// no pass over memory that is written point by point anyway.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  explicit UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 template <typename Narrow, typename Wide>
 class NarrowedArray {
@@ -34,8 +57,16 @@ class NarrowedArray {
     wideValues_[i] = value;
   }
 
-  // New slots hold zero; a smaller size cuts.
+  // New slots hold no value until one is set; a smaller size cuts.
   void resize(std::size_t n) {
+    if (wide_) {
+      wideValues_.resize(n);
+    } else {
+      narrowValues_.resize(n);
+    }
+  }
+  // The same with new slots holding zero.
+  void resizeZeroed(std::size_t n) {
     if (wide_) {
       wideValues_.resize(n, Wide{});
     } else {
@@ -51,8 +82,8 @@ class NarrowedArray {
     constexpr auto highest = static_cast<Wide>(std::numeric_limits<Narrow>::max());
     if constexpr (std::is_floating_point_v<Wide>) {
       // The range check comes first: only then is the cast back and forth defined.
-      return value >= lowest && value <= highest &&
-             static_cast<Wide>(static_cast<Narrow>(value)) == value && !(value == 0 && std::signbit(value));
+      return value >= lowest && value <= highest && static_cast<Wide>(static_cast<Narrow>(value)) == value &&
+             !(value == 0 && std::signbit(value));
     } else {
       return value >= lowest && value <= highest;
     }
@@ -64,8 +95,8 @@ class NarrowedArray {
     wide_ = true;
   }
 
-  std::vector<Narrow> narrowValues_;
-  std::vector<Wide> wideValues_;
+  std::vector<Narrow, UninitialisedAllocator<Narrow>> narrowValues_;
+  std::vector<Wide, UninitialisedAllocator<Wide>> wideValues_;
   bool wide_ = false;
 };
 
