@@ -96,6 +96,28 @@ void PecWriter::PreparePec(std::string_view format) {
   formatName = format;
 }
 
+void PecWriter::EncodeStitchDataAhead() {
+  // The bounds are cached by now (PreparePec), so both threads only read the pattern.
+  stitchDataAhead = std::async(std::launch::async, [this] {
+    // In pieces, so that the data never has to move to grow.
+    struct Pieces final : ByteSink {
+      std::vector<std::vector<std::uint8_t>> list;
+      void append(std::span<const std::uint8_t> bytes) override {
+        list.emplace_back(bytes.begin(), bytes.end());
+      }
+      void patch(std::uint64_t, std::span<const std::uint8_t>) override {
+      }  // the stitch data has no place holder
+    } pieces;
+    WriteHelper helper;
+    helper.SetSink(pieces);
+    ByteBatch out(helper);
+    encodeStitches(out);
+    out.flush();
+    helper.drain();
+    return std::move(pieces.list);
+  });
+}
+
 PecWriter::ColorLists PecWriter::Write_pec() {
   expectSize(stream->size() + HeaderSize + BlockHeaderSize + 2 * static_cast<std::size_t>(pattern->size()) +
              4096);
@@ -159,9 +181,13 @@ void PecWriter::Write_pec_block() {
   // The origin fields hold 0x9000 - v modulo 65536.
   writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minX))));
   writeInt16BE(static_cast<std::int32_t>(0x9000 - static_cast<std::int64_t>(ceilInt(bounds.minY))));
-  ByteBatch out(*this);
-  encodeStitches(out);
-  out.flush();
+  if (stitchDataAhead.valid()) {
+    for (const std::vector<std::uint8_t>& piece : stitchDataAhead.get()) write(piece);
+  } else {
+    ByteBatch out(*this);
+    encodeStitches(out);
+    out.flush();
+  }
   // Only the encoding itself tells the length of the stitch data; a file refused here is never
   // saved (the caller drops what was written).
   FormatFit(formatName)

@@ -4,6 +4,7 @@
 // stitch block, the thumbnails). The PES writer appends the same section through Write_pec.
 
 #include <cstdint>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -51,11 +52,15 @@ class PecWriter : public EmbWriter {
   // fields cannot hold (the message names `format`, the file's format). Stitch data too long for
   // its length field is refused once it is encoded.
   void PreparePec(std::string_view format);
+  // After PreparePec: encodes the stitch data on another thread meanwhile, for a writer that
+  // writes something else before the PEC section.
+  void EncodeStitchDataAhead();
 
  private:
   void encodeStitches(ByteBatch& out) const;
 
   std::string_view formatName = "PEC";
+  std::future<std::vector<std::vector<std::uint8_t>>> stitchDataAhead;
 };
 
 }  // namespace moraveen

@@ -23,6 +23,8 @@ void PesWriter::Write() {
     throw Error("PES version " + std::to_string(version) + " is not supported (only 1 and 6)");
   PreparePec("PES");
   if (!truncated && pattern->size() > 0) CheckPesEmbObject(*pattern, PesObjectBounds::Of(*pattern));
+  // The PEC section's stitch data does not depend on what comes before it.
+  EncodeStitchDataAhead();
   if (version == 1) {
     truncated ? writeTruncatedVersion1() : writeFullVersion1();
   } else {
