@@ -25,7 +25,7 @@ int Pixel(double v, int limit) {
 
 PecGraphics::PecGraphics(double left, double top, double right, double bottom, int icon_width,
                          int icon_height)
-    : graphics(getEmpty()) {
+    : graphics(getEmpty()), left(left), top(top), right(right), bottom(bottom) {
   const double sx = Ratio(icon_width - 6, right - left);
   const double sy = Ratio(icon_height - 6, bottom - top);
   scale = sx < sy ? sx : sy;
@@ -38,19 +38,42 @@ int PecGraphics::getX(double x) const { return Pixel(x * scale + transx, Width);
 
 int PecGraphics::getY(double Y) const { return Pixel(Y * scale + transy, Height); }
 
-void PecGraphics::plot(double x, double y) {
-  const int px = getX(x);
-  const int py = getY(y);
-  if (px < 0 || py < 0) return;
-  graphics[static_cast<std::size_t>(RowBytes * py + px / 8)] |= static_cast<std::uint8_t>(1u << (px % 8));
-}
+void PecGraphics::plot(double x, double y) { plotPixel(getX(x), getY(y)); }
 
 void PecGraphics::draw(const Points& block) {
   for (std::int32_t i = 0; i < block.size(); ++i) plot(block.getX(i), block.getY(i));
 }
 
 void PecGraphics::draw(ArrayView<CoordinateArray> xy, std::int32_t count) {
+  if (const std::int32_t* whole = xy.narrowData()) return drawWhole(whole, count);
   for (std::int32_t i = 0; i < count; ++i) plot(xy[2 * i], xy[2 * i + 1]);
+}
+
+PecGraphics::PixelTable PecGraphics::tableOf(double low, double high,
+                                             int (PecGraphics::*pixel)(double) const) const {
+  constexpr double kMostEntries = 1 << 22;
+  PixelTable table;
+  if (!(low >= -2147483648.0 && high <= 2147483647.0 && high - low < kMostEntries)) return table;
+  table.low = static_cast<std::int64_t>(std::ceil(low));
+  const auto last = static_cast<std::int64_t>(std::floor(high));
+  for (std::int64_t v = table.low; v <= last; ++v)
+    table.pixels.push_back(static_cast<std::int8_t>((this->*pixel)(static_cast<double>(v))));
+  return table;
+}
+
+// The same pixels as plot gives, looked up where the table has the coordinate.
+void PecGraphics::drawWhole(const std::int32_t* xy, std::int32_t count) {
+  if (columns.pixels.empty()) columns = tableOf(left, right, &PecGraphics::getX);
+  if (rows.pixels.empty()) rows = tableOf(top, bottom, &PecGraphics::getY);
+  const auto lookUp = [this](const PixelTable& table, std::int32_t v,
+                             int (PecGraphics::*pixel)(double) const) {
+    const auto at = static_cast<std::uint64_t>(v - table.low);
+    return at < table.pixels.size() ? table.pixels[at] : (this->*pixel)(v);
+  };
+  for (std::int32_t i = 0; i < count; ++i) {
+    plotPixel(lookUp(columns, xy[2 * i], &PecGraphics::getX),
+              lookUp(rows, xy[2 * i + 1], &PecGraphics::getY));
+  }
 }
 
 PecGraphics::Icon PecGraphics::getEmpty() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "stitches/Interfaces.h"
 
@@ -37,12 +38,28 @@ class PecGraphics {
   double Scale() const { return scale; }
 
  private:
+  // The pixel columns (or rows) of every whole coordinate from `low` on, worked out once for the
+  // many points of a large design.
+  struct PixelTable {
+    std::int64_t low = 0;
+    std::vector<std::int8_t> pixels;
+  };
+
   void plot(double x, double y);
+  void plotPixel(int px, int py) {
+    if (px < 0 || py < 0) return;
+    graphics[static_cast<std::size_t>(RowBytes * py + px / 8)] |= static_cast<std::uint8_t>(1u << (px % 8));
+  }
+  void drawWhole(const std::int32_t* xy, std::int32_t count);
+  PixelTable tableOf(double low, double high, int (PecGraphics::*pixel)(double) const) const;
 
   Icon graphics;
   double scale = 1;
   double transx = 0;
   double transy = 0;
+  double left, top, right, bottom;
+  PixelTable columns;  // made at the first draw of whole coordinates
+  PixelTable rows;
 };
 
 }  // namespace moraveen

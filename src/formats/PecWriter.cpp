@@ -121,9 +121,11 @@ void PecWriter::EncodeStitchDataAhead() {
 PecWriter::ColorLists PecWriter::Write_pec() {
   expectSize(stream->size() + HeaderSize + BlockHeaderSize + 2 * static_cast<std::size_t>(pattern->size()) +
              4096);
+  // Drawn first: meanwhile the stitch data may still be encoded on another thread.
+  const std::vector<std::uint8_t> thumbnails = drawThumbnails();
   ColorLists lists = Write_pec_header();
   Write_pec_block();
-  writeThumbnails();
+  write(thumbnails);
   return lists;
 }
 
@@ -241,17 +243,19 @@ void PecWriter::encodeStitches(ByteBatch& out) const {
   }
 }
 
-void PecWriter::writeThumbnails() {
+std::vector<std::uint8_t> PecWriter::drawThumbnails() const {
   // One pass over the blocks draws the colour-run icons. Every icon shares the frame and the
   // scale, so the whole-design icon, which comes first, is the union of the run icons.
   const DataPoints& list = pattern->stitches;
   PecGraphics run(list.getMinX(), list.getMinY(), list.getMaxX(), list.getMaxY(), PecGraphics::Width,
                   PecGraphics::Height);
   PecGraphics::Icon whole = run.getGraphics();
-  std::vector<std::uint8_t> finishedRuns;
+  // The whole-design icon's place comes first; it is filled in once every run is drawn.
+  std::vector<std::uint8_t> icons(whole.size());
   const auto finishRun = [&] {
     const PecGraphics::Icon& icon = run.getGraphics();
     for (std::size_t i = 0; i < icon.size(); ++i) whole[i] |= icon[i];
+    icons.insert(icons.end(), icon.begin(), icon.end());
   };
   TAlphaColor previous = 0;
   auto blocks = pattern->asStitchBlock()->GetEnumerator();
@@ -260,16 +264,14 @@ void PecWriter::writeThumbnails() {
     const PointsIndexRange& range = blocks->CurrentRange();
     if (previous != 0 && previous != color) {
       finishRun();
-      finishedRuns.insert(finishedRuns.end(), run.getGraphics().begin(), run.getGraphics().end());
       run.clear();
     }
     run.draw(range.xyData(), range.size());
     previous = color;
   }
   finishRun();
-  write(whole);
-  write(finishedRuns);
-  write(run.getGraphics());
+  std::copy(whole.begin(), whole.end(), icons.begin());
+  return icons;
 }
 
 }  // namespace moraveen

@@ -32,7 +32,8 @@ class PecWriter : public EmbWriter {
   ColorLists Write_pec_header();
   // Writes the block header and the stitch data.
   void Write_pec_block();
-  void writeThumbnails();
+  // The icons that end the section: the whole design, then one per run of blocks of one colour.
+  std::vector<std::uint8_t> drawThumbnails() const;
 
   static std::uint16_t encode_long_form(std::int32_t value) {
     return static_cast<std::uint16_t>((value & 0x0FFF) | 0x8000);

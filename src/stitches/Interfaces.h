@@ -57,6 +57,12 @@ class ArrayView {
   auto operator[](std::ptrdiff_t k) const { return (*array_)[static_cast<std::size_t>(offset_ + k)]; }
   // The view from index k of this one on.
   ArrayView from(std::ptrdiff_t k) const { return {*array_, offset_ + k}; }
+  // The values in the array's narrow type from this view's start, or null when they are kept wide:
+  // for loops over millions of points.
+  auto narrowData() const {
+    const auto* values = array_->narrowData();
+    return values == nullptr ? nullptr : values + offset_;
+  }
 
  private:
   const Array* array_;

@@ -107,6 +107,26 @@ TEST(PecGraphics, ClearRestoresTheBlankIconAndDrawByPointsMatchesFlatDraw) {
   EXPECT_EQ(flat.getGraphics(), PecGraphics::getEmpty());
 }
 
+// Whole coordinates are drawn through a table of pixels; it must give the pixel of every point
+// exactly as the arithmetic does, on the rounding boundaries and outside the box too.
+TEST(PecGraphics, WholeCoordinatesLandOnTheSamePixelsAsAnyOther) {
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{420, 320}, {17, 5000}, {18000, 18000}}) {
+    DataPoints whole;
+    PointsDirect asDoubles;
+    for (int i = 0; i < 5000; ++i) {
+      const int x = (i * 7919) % (width + 40) - 20;
+      const int y = (i * 104729) % (height + 40) - 20;
+      whole.add(x, y, STITCH);
+      asDoubles.add(x, y);
+    }
+    PecGraphics byTable(0, 0, width, height, 48, 38);
+    byTable.draw(whole.xyData(), whole.size());
+    PecGraphics byArithmetic(0, 0, width, height, 48, 38);
+    byArithmetic.draw(asDoubles);
+    EXPECT_EQ(byTable.getGraphics(), byArithmetic.getGraphics()) << width << " x " << height;
+  }
+}
+
 // Thumbnails of a whole PEC file.
 std::vector<test::Icon> IconsOf(EmbPattern& pattern) {
   return test::DecodePecFile(test::Encode<PecWriter>(pattern)).icons;
