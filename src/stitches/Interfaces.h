@@ -49,24 +49,33 @@ class StitchBlock {
 using CoordinateArray = NarrowedArray<std::int32_t, double>;
 using CommandArray = NarrowedArray<std::uint8_t, std::int32_t>;
 
-// Read-only access to a stored array from some index on, indexed like a plain array.
+// Read-only access to a stored array from some index on, indexed like a plain array. Like a
+// pointer, it is valid until the array next changes.
 template <typename Array>
 class ArrayView {
+  using Narrow = std::remove_pointer_t<decltype(std::declval<const Array&>().narrowData())>;
+  using Wide = std::remove_pointer_t<decltype(std::declval<const Array&>().wideData())>;
+
  public:
-  ArrayView(const Array& array, std::ptrdiff_t offset) : array_(&array), offset_(offset) {}
-  auto operator[](std::ptrdiff_t k) const { return (*array_)[static_cast<std::size_t>(offset_ + k)]; }
+  ArrayView(const Array& array, std::ptrdiff_t offset)
+      : narrow_(array.narrowData() == nullptr ? nullptr : array.narrowData() + offset),
+        wide_(array.wideData() == nullptr ? nullptr : array.wideData() + offset) {}
+  auto operator[](std::ptrdiff_t k) const {
+    return narrow_ != nullptr ? static_cast<Wide>(narrow_[k]) : wide_[k];
+  }
   // The view from index k of this one on.
-  ArrayView from(std::ptrdiff_t k) const { return {*array_, offset_ + k}; }
+  ArrayView from(std::ptrdiff_t k) const {
+    return ArrayView(narrow_ ? narrow_ + k : nullptr, wide_ ? wide_ + k : nullptr);
+  }
   // The values in the array's narrow type from this view's start, or null when they are kept wide:
   // for loops over millions of points.
-  auto narrowData() const {
-    const auto* values = array_->narrowData();
-    return values == nullptr ? nullptr : values + offset_;
-  }
+  auto narrowData() const { return narrow_; }
 
  private:
-  const Array* array_;
-  std::ptrdiff_t offset_;
+  ArrayView(const Narrow* narrow, const Wide* wide) : narrow_(narrow), wide_(wide) {}
+
+  const Narrow* narrow_;
+  const Wide* wide_;
 };
 
 // A growable list of points stored flat (x0, y0, x1, y1, ...) with bounds kept current on every add.

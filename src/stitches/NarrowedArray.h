@@ -42,8 +42,9 @@ class NarrowedArray {
   std::size_t size() const { return wide_ ? wideValues_.size() : narrowValues_.size(); }
   bool isWide() const { return wide_; }
 
-  // The values in the narrow type, or null once they are kept wide.
+  // The values in the narrow type, or null once they are kept wide; and the other way round.
   const Narrow* narrowData() const { return wide_ ? nullptr : narrowValues_.data(); }
+  const Wide* wideData() const { return wide_ ? wideValues_.data() : nullptr; }
 
   Wide operator[](std::size_t i) const {
     return wide_ ? wideValues_[i] : static_cast<Wide>(narrowValues_[i]);
