@@ -70,6 +70,47 @@ void WriteJumpMove(ByteBatch& out, std::int32_t dx, std::int32_t dy, bool& trimP
   trimPending = false;
 }
 
+// The stitch data of `n` points: coordinates x0, y0, x1, ... and their command words.
+template <typename Coordinates, typename Commands>
+void EncodeMoves(ByteBatch& out, Coordinates xy, Commands data, std::int32_t n, std::int64_t maxStitch,
+                 std::int64_t maxJump) {
+  MoveTracker reached;
+  bool jumpPending = false;
+  bool trimPending = false;
+  bool firstColor = true;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t cmd = data[i] & 0xFF;
+    const std::int64_t dx = reached.stepX(xy[2 * i]);
+    const std::int64_t dy = reached.stepY(xy[2 * i + 1]);
+    if (cmd == STITCH) {
+      SplitMove(dx, dy, maxStitch,
+                [&](std::int32_t px, std::int32_t py) { WriteStitchMove(out, px, py, jumpPending); });
+    } else if (cmd == JUMP) {
+      jumpPending = true;
+      SplitMove(dx, dy, maxJump,
+                [&](std::int32_t px, std::int32_t py) { WriteJumpMove(out, px, py, trimPending); });
+    } else if (cmd == TRIM) {
+      // Written as a flag of the jump that follows; a trim moves nothing.
+      trimPending = true;
+    } else if (cmd == COLOR_CHANGE) {
+      if (jumpPending) {
+        out.writeInt16BE(0);
+        jumpPending = false;
+      }
+      out.writeInt8(0xFE);
+      out.writeInt8(0xB0);
+      out.writeInt8(firstColor ? 0x02 : 0x01);
+      firstColor = !firstColor;
+    } else if (cmd == END) {
+      out.writeInt8(0xFF);
+      break;
+    } else if (cmd > COLOR_CHANGE) {
+      break;
+    }
+    // Code 3 writes nothing; its movement is absorbed, as is a trim's.
+  }
+}
+
 }  // namespace
 
 PecWriter::PecWriter() {
@@ -203,43 +244,11 @@ void PecWriter::encodeStitches(ByteBatch& out) const {
   const std::int64_t maxStitch = std::clamp(getInt("max_stitch", FieldLimit), 1, FieldLimit);
   const std::int64_t maxJump = std::clamp(getInt("max_jump", FieldLimit), 1, FieldLimit);
   const DataPoints& list = pattern->stitches;
-  const auto xy = list.xyData();
-  const auto data = list.commandData();
-  const std::int32_t n = list.size();
-  MoveTracker reached;
-  bool jumpPending = false;
-  bool trimPending = false;
-  bool firstColor = true;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t cmd = data[i] & 0xFF;
-    const std::int64_t dx = reached.stepX(xy[2 * i]);
-    const std::int64_t dy = reached.stepY(xy[2 * i + 1]);
-    if (cmd == STITCH) {
-      SplitMove(dx, dy, maxStitch,
-                [&](std::int32_t px, std::int32_t py) { WriteStitchMove(out, px, py, jumpPending); });
-    } else if (cmd == JUMP) {
-      jumpPending = true;
-      SplitMove(dx, dy, maxJump,
-                [&](std::int32_t px, std::int32_t py) { WriteJumpMove(out, px, py, trimPending); });
-    } else if (cmd == TRIM) {
-      // Written as a flag of the jump that follows; a trim moves nothing.
-      trimPending = true;
-    } else if (cmd == COLOR_CHANGE) {
-      if (jumpPending) {
-        out.writeInt16BE(0);
-        jumpPending = false;
-      }
-      out.writeInt8(0xFE);
-      out.writeInt8(0xB0);
-      out.writeInt8(firstColor ? 0x02 : 0x01);
-      firstColor = !firstColor;
-    } else if (cmd == END) {
-      out.writeInt8(0xFF);
-      break;
-    } else if (cmd > COLOR_CHANGE) {
-      break;
-    }
-    // Code 3 writes nothing; its movement is absorbed, as is a trim's.
+  // Whole coordinates, the usual case, are read as they are kept.
+  if (const std::int32_t* whole = list.xyData().narrowData()) {
+    EncodeMoves(out, whole, list.commandData(), list.size(), maxStitch, maxJump);
+  } else {
+    EncodeMoves(out, list.xyData(), list.commandData(), list.size(), maxStitch, maxJump);
   }
 }
 

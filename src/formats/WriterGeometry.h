@@ -81,8 +81,16 @@ class MoveTracker {
  public:
   std::int64_t stepX(double target) { return step(target, reachedX); }
   std::int64_t stepY(double target) { return step(target, reachedY); }
+  // The same for a coordinate kept whole.
+  std::int64_t stepX(std::int32_t target) { return stepWhole(target, reachedX); }
+  std::int64_t stepY(std::int32_t target) { return stepWhole(target, reachedY); }
 
  private:
+  static std::int64_t stepWhole(std::int64_t target, std::int64_t& reached) {
+    const std::int64_t d = target - reached;
+    reached = target;
+    return d;
+  }
   static std::int64_t step(double target, std::int64_t& reached) {
     const std::int64_t d =
         isExactWhole(target) ? static_cast<std::int64_t>(target) - reached : ceilStep(target, reached);
