@@ -54,16 +54,36 @@ std::unique_ptr<EmbPattern> Build(const std::string& fileName, const xkvFile& de
   return pattern;
 }
 
-// The whole design, turned when it fits only that way and turning was asked for.
-HoopedFile EncodeWhole(const std::string& fileName, const xkvFile& design, const Conversion& c) {
-  HoopedFile file = Encode(fileName, *Build(fileName, design, c, c.settings), c.hoop, c.encoded);
-  if (!c.options.rotate || FitsAsItIs(file.WidthMm(), file.HeightMm(), c.hoop) || !file.fit.fits) return file;
-  HoopedFile turned = Encode(fileName, *Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings)),
-                             c.hoop, c.encoded);
+// The stitched size of a built pattern in millimetres: the extent of every point, which the
+// writers do not change.
+StitchedSize SizeOf(const EmbPattern& pattern) {
+  if (pattern.size() == 0) return {};
+  return {pattern.stitches.getWidth() / 10, pattern.stitches.getHeight() / 10};
+}
+
+// The whole design's pattern, turned when it fits only that way and turning was asked for; the
+// fit is known before anything is encoded.
+struct WholePattern {
+  std::unique_ptr<EmbPattern> pattern;
+  HoopFit fit;
+};
+
+WholePattern BuildWhole(const std::string& fileName, const xkvFile& design, const Conversion& c) {
+  WholePattern whole{Build(fileName, design, c, c.settings), {c.hoop, false, false}};
+  const StitchedSize size = SizeOf(*whole.pattern);
+  whole.fit.fits = Fits(size.width, size.height, c.hoop);
+  if (!c.options.rotate || FitsAsItIs(size.width, size.height, c.hoop) || !whole.fit.fits) return whole;
+  auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings));
+  const StitchedSize turnedSize = SizeOf(*turned);
   // A rectangle fill is not symmetric: keep the turn only when it really fits as it is.
-  if (!FitsAsItIs(turned.WidthMm(), turned.HeightMm(), c.hoop)) return file;
-  turned.fit.rotated = true;
-  return turned;
+  if (!FitsAsItIs(turnedSize.width, turnedSize.height, c.hoop)) return whole;
+  return {std::move(turned), {c.hoop, true, true}};
+}
+
+HoopedFile EncodeWhole(const std::string& fileName, WholePattern whole, const Conversion& c) {
+  HoopedFile file = Encode(fileName, *whole.pattern, c.hoop, c.encoded);
+  file.fit = whole.fit;
+  return file;
 }
 
 bool HasCells(const xkvFile& design) {
@@ -121,13 +141,14 @@ std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
   const Conversion c{colorList, settings, sewing, options, options.hoop.value_or(*defaultHoop), encoded};
-  if (!options.split) return std::vector<HoopedFile>{EncodeWhole(fileName, design, c)};
-  HoopedFile whole = EncodeWhole(PartFileName(fileName, 1, 1), design, c);
-  if (whole.fit.fits) {
-    whole.part = PartOfSplit{1, 1, {0, 0, design.Pixels.width(), design.Pixels.height()}};
-    return std::vector<HoopedFile>{std::move(whole)};
-  }
-  return EncodeParts(fileName, design, c);
+  if (!options.split)
+    return std::vector<HoopedFile>{EncodeWhole(fileName, BuildWhole(fileName, design, c), c)};
+  const std::string onlyPart = PartFileName(fileName, 1, 1);
+  WholePattern whole = BuildWhole(onlyPart, design, c);
+  if (!whole.fit.fits) return EncodeParts(fileName, design, c);
+  HoopedFile file = EncodeWhole(onlyPart, std::move(whole), c);
+  file.part = PartOfSplit{1, 1, {0, 0, design.Pixels.width(), design.Pixels.height()}};
+  return std::vector<HoopedFile>{std::move(file)};
 }
 
 std::optional<HoopedFile> EncodePatternForHoop(const std::string& fileName, EmbPattern& pattern,
@@ -146,8 +167,7 @@ StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbo
                             const TTargetSettings& settings, const SewingOptions& sewing) {
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, "", design, colorList, settings, sewing);
-  if (pattern.size() == 0) return {};
-  return {pattern.stitches.getWidth() / 10, pattern.stitches.getHeight() / 10};
+  return SizeOf(pattern);
 }
 
 void SaveHoopedFiles(const std::vector<HoopedFile>& files) {

@@ -4,10 +4,14 @@
 #include <set>
 #include <utility>
 
+#include "common/Error.h"
+#include "common/FileBytes.h"
 #include "hoops/HoopConversion.h"
 #include "hoops/SplitPlan.h"
 #include "support/EmbroideryDecoders.h"
 #include "support/InMemoryDesign.h"
+#include "support/SavedFiles.h"
+#include "support/TempFolder.h"
 
 namespace moraveen {
 namespace {
@@ -234,6 +238,51 @@ TEST(HoopConversion, PartsAreSewnWithTheSewingOptions) {
     EXPECT_EQ(file.bytes, *EncodeEmbFile(file.fileName, CroppedByHand(cells, file.part->cells),
                                          ColorListOf(kColors), settings, nullptr, sewing))
         << file.fileName;
+  }
+}
+
+// Whether a design fits is known before it is encoded: a design too large for the format as a
+// whole is still split into parts the format holds.
+TEST(HoopConversion, ADesignTooLargeForTheFormatWholeIsSplitIntoPartsItHolds) {
+  const auto cells = ChartCells(300, 20);
+  const xkvFile design = InMemoryDesign(300, 20, kColors, cells);
+  const TTargetSettings settings = DefaultTargetSettings();
+  EXPECT_THROW(Converted("big.pcs", design, settings), Error) << "PCS counts its stitches in 16 bits";
+  const auto parts = ForHoop("big.pcs", design, settings, {Hoop{100, 100}, false, true, true});
+  ASSERT_GT(parts.size(), 1u);
+  for (const HoopedFile& part : parts) {
+    EXPECT_TRUE(part.fit.fits) << part.fileName;
+    EXPECT_FALSE(part.bytes.empty()) << part.fileName;
+  }
+}
+
+// Encoded beside the target, a file touches no target until it is saved, then is what the
+// encoding in memory gives; one that is dropped leaves nothing behind.
+TEST(HoopConversion, FilesEncodedBesideTheTargetAreSavedWhole) {
+  const auto cells = ChartCells(20, 12);
+  const xkvFile design = InMemoryDesign(20, 12, kColors, cells);
+  const TTargetSettings settings = DefaultTargetSettings();
+  for (const bool split : {false, true}) {
+    test::TempFolder folder;
+    const std::string target = PathToUtf8(folder / "rose.pes");
+    const HoopOptions options{Hoop{40, 30}, false, split, true};
+    const auto inMemory = *EncodeForHoop(target, design, ColorListOf(kColors), settings, options);
+    {
+      const auto dropped =
+          *EncodeForHoop(target, design, ColorListOf(kColors), settings, options, {}, Encoded::BesideTarget);
+      EXPECT_TRUE(test::HasTemporaryFile(folder.path())) << "the files wait beside their targets";
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    const auto staged =
+        *EncodeForHoop(target, design, ColorListOf(kColors), settings, options, {}, Encoded::BesideTarget);
+    ASSERT_EQ(staged.size(), inMemory.size());
+    for (const HoopedFile& file : staged) EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(file.fileName)));
+    SaveHoopedFiles(staged);
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+      EXPECT_EQ(test::ReadAllBytes(PathFromUtf8(staged[i].fileName)), inMemory[i].bytes)
+          << staged[i].fileName;
+    }
+    EXPECT_FALSE(test::HasTemporaryFile(folder.path()));
   }
 }
 
