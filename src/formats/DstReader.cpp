@@ -5,6 +5,7 @@
 #include "common/FileBytes.h"
 #include "formats/ByteReader.h"
 #include "formats/DstRecord.h"
+#include "formats/ReadPattern.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 
@@ -20,9 +21,7 @@ constexpr std::size_t LabelWidth = 16;
 // The label field without its padding, when the header has one.
 std::string LabelOf(std::span<const std::uint8_t> header) {
   if (header[0] != 'L' || header[1] != 'A' || header[2] != ':') return {};
-  std::string label(header.begin() + LabelStart, header.begin() + LabelStart + LabelWidth);
-  label.erase(label.find_last_not_of(' ') + 1);
-  return label;
+  return PaddedText(header.subspan(LabelStart, LabelWidth));
 }
 
 std::int32_t CommandOf(DstKind kind) {
