@@ -14,6 +14,13 @@ namespace moraveen {
 
 namespace {
 
+// A list of one file; a braced list would copy the file's bytes.
+std::vector<HoopedFile> OnlyFile(HoopedFile file) {
+  std::vector<HoopedFile> files;
+  files.push_back(std::move(file));
+  return files;
+}
+
 // The same crosses turned: what was across is now down.
 TTargetSettings TurnedSettings(const TTargetSettings& settings) {
   TTargetSettings turned = settings;
@@ -141,14 +148,13 @@ std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
   const Conversion c{colorList, settings, sewing, options, options.hoop.value_or(*defaultHoop), encoded};
-  if (!options.split)
-    return std::vector<HoopedFile>{EncodeWhole(fileName, BuildWhole(fileName, design, c), c)};
+  if (!options.split) return OnlyFile(EncodeWhole(fileName, BuildWhole(fileName, design, c), c));
   const std::string onlyPart = PartFileName(fileName, 1, 1);
   WholePattern whole = BuildWhole(onlyPart, design, c);
   if (!whole.fit.fits) return EncodeParts(fileName, design, c);
   HoopedFile file = EncodeWhole(onlyPart, std::move(whole), c);
   file.part = PartOfSplit{1, 1, {0, 0, design.Pixels.width(), design.Pixels.height()}};
-  return std::vector<HoopedFile>{std::move(file)};
+  return OnlyFile(std::move(file));
 }
 
 std::optional<HoopedFile> EncodePatternForHoop(const std::string& fileName, EmbPattern& pattern,
