@@ -50,6 +50,7 @@ struct ConvertOptions {
   LibraryOptions library;
   HoopOptions hoop;
   bool json = false;  // one JSON array on stdout instead of summary lines
+  unsigned jobs = 1;  // -j: designs encoded at once; files and messages stay in input order
 };
 
 struct PreviewOptions {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/OrderedWork.h"
 #include "cli/Report.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
@@ -55,6 +56,32 @@ void PrintSummary(std::ostream& out, const std::string& design, const HoopedFile
   out << '\n';
 }
 
+// The files converting one input gives, each encoded into a temporary file beside its target;
+// nullopt when no format takes the output's extension. Runs on any thread: it reads the input and
+// creates its own temporary files, and no target is touched.
+using EncodedFiles = std::optional<std::vector<HoopedFile>>;
+
+EncodedFiles Encode(const ConvertOptions& options, const TTargetSettings& settings,
+                    const LibraryFolders& library, const std::string& design) {
+  const std::string output = OutputFor(options, design);
+  if (ReaderForFile(design) != nullptr) {
+    // A written file holds stitches, not cells: there is nothing to turn or split.
+    if (options.hoop.rotate || options.hoop.split) {
+      throw Error("--rotate and --split take a design, not an embroidery file; nothing was written");
+    }
+    if (auto file =
+            EncodePatternForHoop(output, *ReadEmbFile(design), options.hoop.hoop, Encoded::BesideTarget)) {
+      return std::vector<HoopedFile>{std::move(*file)};
+    }
+    return std::nullopt;
+  }
+  NullDesignView view;
+  DesignSession session(library, view, nullptr, {});
+  session.OpenDesignFile(design, "");
+  return EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), settings,
+                       options.hoop, options.sewing, Encoded::BesideTarget);
+}
+
 nlohmann::ordered_json SummaryJson(const std::string& design, const HoopedFile& file) {
   nlohmann::ordered_json entry{
       {"input", design},
@@ -82,30 +109,22 @@ nlohmann::ordered_json SummaryJson(const std::string& design, const HoopedFile& 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
   if (!settings) return 1;
-  NullDesignView view;
-  DesignSession session(options.library.Resolve(), view, nullptr, {});
+  const LibraryFolders library = options.library.Resolve();
+  const std::vector<std::string>& designs = options.designs;
+  // Only the encoding runs ahead; checking the outputs, saving and reporting stay here, in input
+  // order, so that files, messages and status are those of a run of one design after the other.
+  OrderedWork<EncodedFiles> encoded(designs.size(), options.jobs, [&](std::size_t index) {
+    return Encode(options, *settings, library, designs[index]);
+  });
   std::vector<std::pair<std::string, std::string>> written;
   nlohmann::ordered_json summaries = nlohmann::ordered_json::array();
   int status = 0;
-  for (const std::string& design : options.designs) {
+  for (std::size_t index = 0; index < designs.size(); ++index) {
+    const std::string& design = designs[index];
     const std::string output = OutputFor(options, design);
     try {
-      CheckOutput(output, options.designs, written);
-      std::optional<std::vector<HoopedFile>> files;
-      if (ReaderForFile(design) != nullptr) {
-        // A written file holds stitches, not cells: there is nothing to turn or split.
-        if (options.hoop.rotate || options.hoop.split) {
-          throw Error("--rotate and --split take a design, not an embroidery file; nothing was written");
-        }
-        if (auto file = EncodePatternForHoop(output, *ReadEmbFile(design), options.hoop.hoop,
-                                             Encoded::BesideTarget)) {
-          files = std::vector<HoopedFile>{std::move(*file)};
-        }
-      } else {
-        session.OpenDesignFile(design, "");
-        files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
-                              options.hoop, options.sewing, Encoded::BesideTarget);
-      }
+      CheckOutput(output, designs, written);
+      const EncodedFiles files = encoded.Take(index);
       if (!files) {
         ReportFailure(err, output,
                       "no embroidery format for this extension; nothing was written (supported: " +
@@ -113,7 +132,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         status = 1;
         continue;
       }
-      for (const HoopedFile& file : *files) CheckOutput(file.fileName, options.designs, written);
+      for (const HoopedFile& file : *files) CheckOutput(file.fileName, designs, written);
       SaveHoopedFiles(*files);
       if (options.sewing.trimJumpsMm && !FormatHasTrims(output))
         err << "moraveen-cli: " << output << ": the format has no trim; long jumps stay jumps\n";

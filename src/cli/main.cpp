@@ -2,11 +2,14 @@
 // pictures, driving the same code as the window.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -87,6 +90,21 @@ void AddHoopOptions(CLI::App& command, ConvertOptions& convert) {
                    "Print one JSON array describing the written files instead of lines");
 }
 
+void AddJobsOption(CLI::App& command, ConvertOptions& convert) {
+  convert.jobs = std::max(1u, std::thread::hardware_concurrency());
+  command
+      .add_option("-j,--jobs", convert.jobs,
+                  "Designs to convert at once; output as one after the other (default: the number of cores)")
+      ->option_text("N")
+      ->check([](const std::string& text) {
+        unsigned jobs = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+        if (error == std::errc() && stop == end && jobs >= 1) return std::string();
+        return "the number of designs to convert at once is a whole number from 1 on, not " + text;
+      });
+}
+
 void AddSewingOptions(CLI::App& command, moraveen::SewingOptions& sewing) {
   command.add_flag("--optimize-order", sewing.optimizeOrder,
                    "Sew each colour's connected cells as runs, in an order with few, short jumps");
@@ -130,6 +148,7 @@ int main(int argc, char** argv) {
   AddSewingOptions(*convertCommand, convert.sewing);
   AddLibraryOptions(*convertCommand, convert.library);
   AddHoopOptions(*convertCommand, convert);
+  AddJobsOption(*convertCommand, convert);
 
   ReportOptions report;
   auto* reportCommand =

@@ -1,0 +1,129 @@
+#pragma once
+
+// Work on several items at once whose results are used one by one, in order: a batch that uses
+// every core and still reads, writes and reports exactly as if it ran item after item.
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <pthread.h>
+
+#include <csignal>
+#endif
+
+namespace moraveen::cli {
+
+template <typename Result>
+class OrderedWork {
+ public:
+  using Work = std::function<Result(std::size_t index)>;
+
+  // `work(i)` for every i in [0, count), on `threads` threads. At most `threads` results are held
+  // at once: item i + threads starts only when item i was finished with (a later Take). With one
+  // thread nothing runs ahead: Take runs the work itself, on the calling thread.
+  OrderedWork(std::size_t count, unsigned threads, Work work)
+      : work_(std::move(work)), slots_(count), window_(threads) {
+    if (threads <= 1 || count <= 1) return;
+    const SignalsToCaller signals;
+    const std::size_t workers = std::min<std::size_t>(threads, count);
+    workers_.reserve(workers);
+    for (std::size_t t = 0; t < workers; ++t) workers_.emplace_back([this] { Run(); });
+  }
+
+  // Waits for the work that runs; what has not started never will.
+  ~OrderedWork() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+  }
+
+  OrderedWork(const OrderedWork&) = delete;
+  OrderedWork& operator=(const OrderedWork&) = delete;
+
+  // The result of item `index`, waited for; what the work threw is thrown here. Indexes come in
+  // increasing order: the items before `index`, taken or not, are finished with.
+  Result Take(std::size_t index) {
+    if (workers_.empty()) return work_(index);
+    std::unique_lock lock(mutex_);
+    finished_ = index;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return slots_[index].done; });
+    Slot slot = std::move(slots_[index]);
+    slots_[index] = Slot{};
+    lock.unlock();
+    if (slot.failure) std::rethrow_exception(slot.failure);
+    return std::move(*slot.result);
+  }
+
+ private:
+  struct Slot {
+    std::optional<Result> result;
+    std::exception_ptr failure;
+    bool done = false;
+  };
+
+#ifndef _WIN32
+  // The workers only compute: an interrupt or a termination goes to the calling thread, which
+  // saves the files and whose save removes its temporary file before the program ends.
+  class SignalsToCaller {
+   public:
+    SignalsToCaller() {
+      sigset_t asynchronous;
+      sigfillset(&asynchronous);
+      for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&asynchronous, fault);
+      pthread_sigmask(SIG_BLOCK, &asynchronous, &previous_);
+    }
+    ~SignalsToCaller() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsToCaller(const SignalsToCaller&) = delete;
+    SignalsToCaller& operator=(const SignalsToCaller&) = delete;
+
+   private:
+    sigset_t previous_;
+  };
+#else
+  struct SignalsToCaller {};
+#endif
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stopping_ || next_ >= slots_.size() || next_ < finished_ + window_; });
+      if (stopping_ || next_ >= slots_.size()) return;
+      const std::size_t index = next_++;
+      lock.unlock();
+      Slot slot;
+      try {
+        slot.result.emplace(work_(index));
+      } catch (...) {
+        slot.failure = std::current_exception();
+      }
+      slot.done = true;
+      lock.lock();
+      slots_[index] = std::move(slot);
+      changed_.notify_all();
+    }
+  }
+
+  const Work work_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Slot> slots_;
+  const std::size_t window_;
+  std::size_t next_ = 0;      // the first item no worker has started
+  std::size_t finished_ = 0;  // the items before it are finished with
+  bool stopping_ = false;
+  std::vector<std::jthread> workers_;  // last: joined before the rest goes
+};
+
+}  // namespace moraveen::cli
