@@ -1,7 +1,8 @@
 // Converting a large design the way the Convert command does: build the pattern with the default
 // settings (3 x 3 mm cells, 0.3 mm thread, rectangle fill) and encode it in memory, for each format.
-// 600 x 600 cells in 12 colours laid out in 40 x 40 blocks, so every colour jumps between blocks;
-// PCS counts its stitches in 16 bits, so it converts the top left 50 x 50 cells.
+// 600 x 600 cells (PES also 200 x 200 and 800 x 800) in 12 colours laid out in 40 x 40 blocks, so every
+// colour jumps between blocks; PCS counts its stitches in 16 bits, so it converts the top left 50 x 50
+// cells.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Error.h"
 #include "design/xkvFile.h"
 #include "formats/EmbWriter.h"
 #include "output/WriteEmbFile.h"
@@ -55,6 +57,29 @@ const LargeDesign& Design(const std::string& fileName) {
   static const LargeDesign large(kSide);
   static const LargeDesign pcs(kPcsSide);
   return fileName.ends_with(".pcs") ? pcs : large;
+}
+
+// Build and encode to PES, as WriteEmbFile does before it saves, at 200 x 200, 600 x 600 and 800 x 800
+// cells. The largest passes the 16777195 bytes of stitch data PES holds: it is timed up to the
+// refusal, which is its result.
+void BM_ConvertPes(benchmark::State& state) {
+  const LargeDesign large(static_cast<int>(state.range(0)));
+  moraveen::ConversionSummary summary;
+  std::size_t bytes = 0;
+  bool refused = false;
+  for (auto _ : state) {
+    try {
+      auto encoded =
+          moraveen::EncodeEmbFile("bench.pes", large.design, large.colorList, large.settings, &summary);
+      bytes = encoded->size();
+      benchmark::DoNotOptimize(encoded->data());
+    } catch (const moraveen::Error&) {
+      refused = true;
+    }
+  }
+  state.counters["stitches_M"] = static_cast<double>(summary.stitches) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["refused"] = refused ? 1 : 0;
 }
 
 // Build and encode, as WriteEmbFile does before it saves.
@@ -104,7 +129,7 @@ void BM_Encode(benchmark::State& state, const std::string& fileName) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Convert, pes, std::string("bench.pes"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertPes)->Arg(200)->Arg(600)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Convert, pec, std::string("bench.pec"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Convert, pcs, std::string("bench.pcs"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Convert, xxx, std::string("bench.xxx"))->Unit(benchmark::kMillisecond)->Iterations(3);
