@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# End-to-end speed of moraveen-cli on a large design, beside the pure I/O time of the same job.
+# End-to-end speed of moraveen-cli on large designs, beside the pure I/O time of the same job.
 #
 #   bench/cli_speed.sh [BUILD_DIR]     (default: build; run `make` first)
 #
-# Generates a 600 x 600-cell design with 60 colours (about 7 MB, mostly filled) and reports wall
-# time and peak memory of `info` and of `convert` to each format with the default settings, and
-# the time of merely reading the design and writing a file of the output's size. PCS counts its
-# stitches in 16 bits, so it converts a 50 x 50-cell design made the same way.
+# Generates designs of 200 x 200, 600 x 600 and 800 x 800 cells with 60 colours in 40 x 40 blocks
+# (one cell in 200 empty) and reports, best of three, wall time and peak memory of `info`,
+# `preview` and `convert` to each format with the default settings, and the time of merely reading
+# the design and writing a file of the output's size, measured in the same run, with the ratio.
+# A conversion the format refuses (PES and PEC hold up to 16777195 bytes of stitch data, DST up to
+# 9999999 records) is timed all the same and marked "refused". PCS counts its stitches in 16 bits, so it converts a 50 x 50-cell
+# design made the same way. Last, a batch of 20 different 200 x 200-cell designs converted to PES
+# with `-j 1` and with the default number of jobs (one per core).
 set -euo pipefail
 
 build=${1:-build}
@@ -17,51 +21,99 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # 60 colour keys; the cells cycle through them in 40 x 40 blocks, one cell in 200 left empty (PES
-# counts its runs of stitches in 16 bits).
-design() {  # side, output
-awk -v side="$1" 'BEGIN {
+# counts its runs of stitches in 16 bits). A seed shifts the blocks and the colours' RGB.
+design() {  # side, output, seed
+  awk -v side="$1" -v seed="${3:-0}" 'BEGIN {
   keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567"
   print "title: Speed"
   print "palette: Moraveen Basic v1"
   print "symbols: Standard Art Symbole"
   for (i = 0; i < 60; i++)
-    printf "colour %s \"Colour %d\" %d %02X%02X%02X %d\n", substr(keys, i + 1, 1), i, 1000 + i, (i * 37) % 256, (i * 91) % 256, (i * 53) % 256, i % 10
+    printf "colour %s \"Colour %d\" %d %02X%02X%02X %d\n", substr(keys, i + 1, 1), i, 1000 + i, (i * 37 + seed * 11) % 256, (i * 91 + seed * 5) % 256, (i * 53) % 256, i % 10
   print "grid:"
   for (y = 0; y < side; y++) {
     row = ""
-    for (x = 0; x < side; x++) row = row (((x + y) % 200 == 0) ? "." : substr(keys, (int(x / 40) + 2 * int(y / 40)) % 60 + 1, 1))
+    for (x = 0; x < side; x++) row = row (((x + y) % 200 == 0) ? "." : substr(keys, (int(x / 40) + 2 * int(y / 40) + seed) % 60 + 1, 1))
     print row
   }
-}' > "$work/$2.design"
-"$make_samples" "$work/$2.design" "$work/$2.xkv"
+}' >"$work/$2.design"
+  "$make_samples" "$work/$2.design" "$work/$2.xkv"
 }
-design 600 speed
+
+sides=(200 600 800)
+for side in "${sides[@]}"; do design "$side" "speed$side"; done
 design 50 small
+mkdir -p "$work/batch" "$work/batch-out"
+batch=()
+for seed in $(seq 1 20); do
+  design 200 "batch/design$seed" "$seed"
+  batch+=("$work/batch/design$seed.xkv")
+done
 
 # Settings are the defaults: point the settings folder at an empty place.
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
 libs=(--palettes "$library/Palettes" --symbols "$library/Characters")
 
-measure() {  # prints "seconds peak-MB" of the command, best of three
-  local best=""
+measure() {  # prints "seconds peak-MB status" of the command, best of three
+  local best="" start end seconds kb status
   for _ in 1 2 3; do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
-    read -r seconds kb <"$work/time"
-    if [ -z "$best" ] || awk "BEGIN { exit !($seconds < ${best%% *}) }"; then best="$seconds $((kb / 1024))"; fi
+    status=0
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || status=$?
+    end=$(date +%s%N)
+    seconds=$(awk "BEGIN { printf \"%.3f\", ($end - $start) / 1e9 }")
+    kb=$(tail -n 1 "$work/time")
+    if [ -z "$best" ] || awk "BEGIN { exit !($seconds < ${best%% *}) }"; then
+      best="$seconds $((kb / 1024)) $status"
+    fi
   done
   echo "$best"
 }
 
-printf 'design: %s bytes, 600 x 600 cells, 60 colours\n\n' "$(stat -c %s "$work/speed.xkv")"
-printf '%-14s %9s %8s %12s %9s\n' command wall[s] peak[MB] "pure I/O[s]" ratio
-read -r s m < <(measure "$cli" info "$work/speed.xkv" "${libs[@]}")
-printf '%-14s %9s %8s %12s %9s\n' info "$s" "$m" - -
-for format in pes pec pcs xxx; do
-  input="$work/speed.xkv"
-  [ "$format" = pcs ] && input="$work/small.xkv"
-  read -r s m < <(measure "$cli" convert "$input" -o "$work/out.$format" "${libs[@]}")
-  size=$(stat -c %s "$work/out.$format")
-  read -r io _ < <(measure sh -c "cat '$input' >/dev/null && head -c $size /dev/zero > '$work/io.$format' && sync -f '$work/io.$format'")
-  ratio=$(awk "BEGIN { printf \"%.1f\", ($io > 0) ? $s / $io : 0 }")
-  printf '%-14s %9s %8s %12s %9s\n' "convert $format" "$s" "$m" "$io" "${ratio}x"
+# Reading the input and writing a file of the output's size, to the disk.
+pure_io() {  # input, bytes
+  measure sh -c "cat '$1' >/dev/null && head -c $2 /dev/zero >'$work/io' && sync -f '$work/io'"
+}
+
+row() { printf '%-16s %-9s %8s %9s %12s %7s  %s\n' "$@"; }
+
+echo "cores (nproc): $(nproc); load average before the run: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+for side in "${sides[@]}"; do
+  printf 'design %dx%d: %s bytes, 60 colours\n' "$side" "$side" "$(stat -c %s "$work/speed$side.xkv")"
 done
+echo
+row command cells wall[s] peak[MB] "pure I/O[s]" ratio result
+has_preview=1
+"$cli" preview --help >/dev/null 2>&1 || has_preview=0
+for side in "${sides[@]}"; do
+  input="$work/speed$side.xkv"
+  read -r s m _ < <(measure "$cli" info "$input" "${libs[@]}")
+  row info "${side}x$side" "$s" "$m" - - ok
+  if [ "$has_preview" = 1 ]; then
+    read -r s m _ < <(measure "$cli" preview "$input" -o "$work/preview.png")
+    row preview "${side}x$side" "$s" "$m" - - ok
+  fi
+  for format in pes pec xxx dst; do
+    rm -f "$work/out.$format"
+    read -r s m status < <(measure "$cli" convert "$input" -o "$work/out.$format" "${libs[@]}")
+    if [ "$status" != 0 ]; then
+      grep -q "holds up to" "$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
+      row "convert $format" "${side}x$side" "$s" "$m" - - refused
+      continue
+    fi
+    read -r io _ _ < <(pure_io "$input" "$(stat -c %s "$work/out.$format")")
+    ratio=$(awk "BEGIN { printf \"%.1fx\", ($io > 0) ? $s / $io : 0 }")
+    row "convert $format" "${side}x$side" "$s" "$m" "$io" "$ratio" ok
+  done
+done
+read -r s m _ < <(measure "$cli" convert "$work/small.xkv" -o "$work/out.pcs" "${libs[@]}")
+read -r io _ _ < <(pure_io "$work/small.xkv" "$(stat -c %s "$work/out.pcs")")
+row "convert pcs" 50x50 "$s" "$m" "$io" - ok
+
+echo
+echo "batch: ${#batch[@]} designs of 200x200 cells, convert -f pes -d OUT"
+printf '%-14s %8s %9s %9s\n' jobs wall[s] peak[MB] speed-up
+read -r one m _ < <(measure "$cli" convert "${batch[@]}" -f pes -d "$work/batch-out" -j 1 "${libs[@]}")
+printf '%-14s %8s %9s %9s\n' "-j 1" "$one" "$m" 1.0x
+read -r s m _ < <(measure "$cli" convert "${batch[@]}" -f pes -d "$work/batch-out" "${libs[@]}")
+printf '%-14s %8s %9s %9s\n' "default ($(nproc))" "$s" "$m" "$(awk "BEGIN { printf \"%.2fx\", ($s > 0) ? $one / $s : 0 }")"
