@@ -45,6 +45,26 @@ class CliTest : public ::testing::Test {
         .WriteTo(design);
   }
 
+  // Two designs called x.xkv, in the folders a (this fixture's design) and b (one black cross): written
+  // into one folder, their outputs are the same file.
+  void WriteDesignsOfOneOutput() const {
+    fs::create_directories(scratch / "a");
+    fs::create_directories(scratch / "b");
+    fs::copy_file(design, scratch / "a" / "x.xkv");
+    DesignFileBuilder()
+        .Size(1, 1)
+        .Color("Black", "310", 0x000000, 0)
+        .Cell(0, 0, 0)
+        .WriteTo(scratch / "b" / "x.xkv");
+  }
+
+  // A design whose palette name claims 40000 bytes: reading it fails.
+  fs::path WriteBrokenDesign(const std::string& name) const {
+    std::vector<std::uint8_t> hostile = DesignFileBuilder().Size(1, 1).Build();
+    PutInt32(hostile, 36, 40000);  // the palette name's length
+    return scratch.Write(name, std::string(hostile.begin(), hostile.end()));
+  }
+
   TempFolder scratch;
   const fs::path design = scratch / "tiny.xkv";
 };

@@ -150,15 +150,8 @@ TEST_F(CliHardeningTest, TheInputIsNeverWrittenOver) {
 }
 
 TEST_F(CliHardeningTest, ABatchWhoseOutputsCollideKeepsTheFirstResult) {
-  fs::create_directories(scratch / "a");
-  fs::create_directories(scratch / "b");
+  WriteDesignsOfOneOutput();
   fs::create_directories(scratch / "out");
-  fs::copy_file(design, scratch / "a" / "x.xkv");
-  DesignFileBuilder()
-      .Size(1, 1)
-      .Color("Black", "310", 0x000000, 0)
-      .Cell(0, 0, 0)
-      .WriteTo(scratch / "b" / "x.xkv");
 
   ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", (scratch / "a" / "x.xkv").string(), "-o",
                                          (scratch / "alone.pes").string()}))

@@ -25,8 +25,6 @@ class CliJobsTest : public CliTest {
  protected:
   void SetUp() override {
     CliTest::SetUp();
-    fs::create_directories(scratch / "a");
-    fs::create_directories(scratch / "b");
     // First and slowest, so that the designs after it are encoded before it is.
     DesignFileBuilder big;
     big.PaletteName("Moraveen Basic v1").CharsName("Standard Art Symbole").Size(90, 90);
@@ -37,15 +35,8 @@ class CliJobsTest : public CliTest {
       for (std::int32_t x = 0; x < 90; ++x) big.Cell(x, y, static_cast<std::int16_t>((x / 15 + y / 10) % 6));
     }
     big.WriteTo(scratch / "big.xkv");
-    fs::copy_file(design, scratch / "a" / "x.xkv");
-    DesignFileBuilder()
-        .Size(1, 1)
-        .Color("Black", "310", 0x000000, 0)
-        .Cell(0, 0, 0)
-        .WriteTo(scratch / "b" / "x.xkv");
-    std::vector<std::uint8_t> hostile = DesignFileBuilder().Size(1, 1).Build();
-    PutInt32(hostile, 36, 40000);  // the palette name's length
-    scratch.Write("broken.xkv", std::string(hostile.begin(), hostile.end()));
+    WriteDesignsOfOneOutput();
+    WriteBrokenDesign("broken.xkv");
     EXPECT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", stitched.string()})).status, 0);
   }
 

@@ -147,9 +147,7 @@ TEST_F(CliTest, BatchConvertsEveryDesignIntoTheFolderAndGoesOnAfterAFailure) {
 }
 
 TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
-  std::vector<std::uint8_t> hostile = DesignFileBuilder().Size(1, 1).Build();
-  PutInt32(hostile, 36, 40000);  // the palette name's length
-  const fs::path broken = scratch.Write("broken.xkv", std::string(hostile.begin(), hostile.end()));
+  const fs::path broken = WriteBrokenDesign("broken.xkv");
 
   struct Case {
     const char* what;
