@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,7 +37,11 @@ class OrderedWork {
     const SignalsToCaller signals;
     const std::size_t workers = std::min<std::size_t>(threads, count);
     workers_.reserve(workers);
-    for (std::size_t t = 0; t < workers; ++t) workers_.emplace_back([this] { Run(); });
+    try {
+      for (std::size_t t = 0; t < workers; ++t) workers_.emplace_back([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones there do the work, or, with none, Take does.
+    }
   }
 
   // Waits for the work that runs; what has not started never will.
