@@ -57,15 +57,17 @@ class OrderedWork {
   OrderedWork& operator=(const OrderedWork&) = delete;
 
   // The result of item `index`, waited for; what the work threw is thrown here. Indexes come in
-  // increasing order: the items before `index`, taken or not, are finished with.
+  // increasing order: the items before `index`, taken or not, are finished with, and what was not
+  // taken of them is dropped.
   Result Take(std::size_t index) {
     if (workers_.empty()) return work_(index);
+    std::vector<Slot> untaken;  // dropped once the lock is let go
     std::unique_lock lock(mutex_);
+    for (std::size_t i = finished_; i < index; ++i) untaken.push_back(std::exchange(slots_[i], Slot{}));
     finished_ = index;
     changed_.notify_all();
     changed_.wait(lock, [&] { return slots_[index].done; });
-    Slot slot = std::move(slots_[index]);
-    slots_[index] = Slot{};
+    Slot slot = std::exchange(slots_[index], Slot{});
     lock.unlock();
     if (slot.failure) std::rethrow_exception(slot.failure);
     return std::move(*slot.result);
@@ -101,12 +103,15 @@ class OrderedWork {
 #endif
 
   void Run() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return stopping_ || next_ >= slots_.size() || next_ < finished_ + window_; });
-      if (stopping_ || next_ >= slots_.size()) return;
-      const std::size_t index = next_++;
-      lock.unlock();
+      std::size_t index = 0;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock,
+                      [&] { return stopping_ || next_ >= slots_.size() || next_ < finished_ + window_; });
+        if (stopping_ || next_ >= slots_.size()) return;
+        index = next_++;
+      }
       Slot slot;
       try {
         slot.result.emplace(work_(index));
@@ -114,9 +119,12 @@ class OrderedWork {
         slot.failure = std::current_exception();
       }
       slot.done = true;
-      lock.lock();
-      slots_[index] = std::move(slot);
-      changed_.notify_all();
+      const std::lock_guard lock(mutex_);
+      // An item finished with before it was done is dropped here, once the lock is let go.
+      if (index >= finished_) {
+        slots_[index] = std::move(slot);
+        changed_.notify_all();
+      }
     }
   }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -98,6 +99,34 @@ TEST(OrderedWorkTest, AFailureComesOutOfItsTakeAndTheOthersGoOn) {
     }
     EXPECT_EQ(taken, (std::vector<std::string>{"0", "item 1 failed", "20", "item 3 failed", "40"}))
         << threads << " threads";
+  }
+}
+
+TEST(OrderedWorkTest, AResultLeftUntakenIsDroppedOnceALaterOneIsTaken) {
+  for (const unsigned threads : {2u, 4u}) {
+    constexpr std::size_t kItems = 6;
+    std::mutex mutex;
+    std::vector<std::weak_ptr<std::size_t>> made(kItems);
+    OrderedWork<std::shared_ptr<std::size_t>> work(kItems, threads, [&](std::size_t index) {
+      auto result = std::make_shared<std::size_t>(index);
+      const std::lock_guard lock(mutex);
+      made[index] = result;
+      return result;
+    });
+    const std::shared_ptr<std::size_t> first = work.Take(0);
+    const std::shared_ptr<std::size_t> last = work.Take(kItems - 1);
+    // An item between them may still be at work when the last is taken: it is dropped when done.
+    const auto untakenDropped = [&] {
+      const std::lock_guard lock(mutex);
+      for (std::size_t index = 1; index + 1 < kItems; ++index) {
+        if (!made[index].expired()) return false;
+      }
+      return true;
+    };
+    for (int wait = 0; wait < 3000 && !untakenDropped(); ++wait) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(untakenDropped()) << threads << " threads";
+    EXPECT_EQ(*first, 0u);
+    EXPECT_EQ(*last, kItems - 1);
   }
 }
 
