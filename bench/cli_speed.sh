@@ -54,17 +54,17 @@ done
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
 libs=(--palettes "$library/Palettes" --symbols "$library/Characters")
 
-measure() {  # prints "seconds peak-MB status" of the command, best of three
-  local best="" start end seconds kb status
+measure() {  # prints "seconds peak-MB status cpu-seconds" of the command, best of three
+  local best="" start end seconds kb user system status
   for _ in 1 2 3; do
     status=0
     start=$(date +%s%N)
-    /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || status=$?
+    /usr/bin/time -f "%M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || status=$?
     end=$(date +%s%N)
     seconds=$(awk "BEGIN { printf \"%.3f\", ($end - $start) / 1e9 }")
-    kb=$(tail -n 1 "$work/time")
+    read -r kb user system < <(tail -n 1 "$work/time")
     if [ -z "$best" ] || awk "BEGIN { exit !($seconds < ${best%% *}) }"; then
-      best="$seconds $((kb / 1024)) $status"
+      best="$seconds $((kb / 1024)) $status $(awk "BEGIN { printf \"%.2f\", $user + $system }")"
     fi
   done
   echo "$best"
@@ -95,7 +95,7 @@ for side in "${sides[@]}"; do
   fi
   for format in pes pec xxx dst; do
     rm -f "$work/out.$format"
-    read -r s m status < <(measure "$cli" convert "$input" -o "$work/out.$format" "${libs[@]}")
+    read -r s m status _ < <(measure "$cli" convert "$input" -o "$work/out.$format" "${libs[@]}")
     if [ "$status" != 0 ]; then
       grep -q "holds up to" "$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
       row "convert $format" "${side}x$side" "$s" "$m" - - refused
@@ -111,9 +111,10 @@ read -r io _ _ < <(pure_io "$work/small.xkv" "$(stat -c %s "$work/out.pcs")")
 row "convert pcs" 50x50 "$s" "$m" "$io" - ok
 
 echo
+# The CPU time (user and system) beside the wall time tells a busy machine from a slow batch.
 echo "batch: ${#batch[@]} designs of 200x200 cells, convert -f pes -d OUT"
-printf '%-14s %8s %9s %9s\n' jobs wall[s] peak[MB] speed-up
-read -r one m _ < <(measure "$cli" convert "${batch[@]}" -f pes -d "$work/batch-out" -j 1 "${libs[@]}")
-printf '%-14s %8s %9s %9s\n' "-j 1" "$one" "$m" 1.0x
-read -r s m _ < <(measure "$cli" convert "${batch[@]}" -f pes -d "$work/batch-out" "${libs[@]}")
-printf '%-14s %8s %9s %9s\n' "default ($(nproc))" "$s" "$m" "$(awk "BEGIN { printf \"%.2fx\", ($s > 0) ? $one / $s : 0 }")"
+printf '%-14s %8s %8s %9s %9s\n' jobs wall[s] cpu[s] peak[MB] speed-up
+read -r one m _ cpu < <(measure "$cli" convert "${batch[@]}" -f pes -d "$work/batch-out" -j 1 "${libs[@]}")
+printf '%-14s %8s %8s %9s %9s\n' "-j 1" "$one" "$cpu" "$m" 1.0x
+read -r s m _ cpu < <(measure "$cli" convert "${batch[@]}" -f pes -d "$work/batch-out" "${libs[@]}")
+printf '%-14s %8s %8s %9s %9s\n' "default" "$s" "$cpu" "$m" "$(awk "BEGIN { printf \"%.2fx\", ($s > 0) ? $one / $s : 0 }")"
