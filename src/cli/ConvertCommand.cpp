@@ -120,6 +120,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   nlohmann::ordered_json summaries = nlohmann::ordered_json::array();
   int status = 0;
   for (std::size_t index = 0; index < designs.size(); ++index) {
+    if (encoded.Interrupted()) return 1;
     const std::string& design = designs[index];
     const std::string output = OutputFor(options, design);
     try {

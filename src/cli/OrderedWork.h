@@ -15,11 +15,7 @@
 #include <utility>
 #include <vector>
 
-#ifndef _WIN32
-#include <pthread.h>
-
-#include <csignal>
-#endif
+#include "cli/HeldSignals.h"
 
 namespace moraveen::cli {
 
@@ -34,7 +30,8 @@ class OrderedWork {
   OrderedWork(std::size_t count, unsigned threads, Work work)
       : work_(std::move(work)), slots_(count), window_(threads) {
     if (threads <= 1 || count <= 1) return;
-    const SignalsToCaller signals;
+    ending_.emplace(HeldSignals::Ending());
+    const HeldSignals inherited(HeldSignals::Asynchronous());
     const std::size_t workers = std::min<std::size_t>(threads, count);
     workers_.reserve(workers);
     try {
@@ -52,6 +49,10 @@ class OrderedWork {
     }
     changed_.notify_all();
   }
+
+  // Whether an interrupt or a termination came while work ran ahead: the caller stops and lets
+  // this go, which drops what was not taken, and then the signal ends the program.
+  bool Interrupted() const { return ending_ && ending_->Pending(); }
 
   OrderedWork(const OrderedWork&) = delete;
   OrderedWork& operator=(const OrderedWork&) = delete;
@@ -80,28 +81,6 @@ class OrderedWork {
     bool done = false;
   };
 
-#ifndef _WIN32
-  // The workers only compute: an interrupt or a termination goes to the calling thread, which
-  // saves the files and whose save removes its temporary file before the program ends.
-  class SignalsToCaller {
-   public:
-    SignalsToCaller() {
-      sigset_t asynchronous;
-      sigfillset(&asynchronous);
-      for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&asynchronous, fault);
-      pthread_sigmask(SIG_BLOCK, &asynchronous, &previous_);
-    }
-    ~SignalsToCaller() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsToCaller(const SignalsToCaller&) = delete;
-    SignalsToCaller& operator=(const SignalsToCaller&) = delete;
-
-   private:
-    sigset_t previous_;
-  };
-#else
-  struct SignalsToCaller {};
-#endif
-
   void Run() {
     for (;;) {
       std::size_t index = 0;
@@ -128,6 +107,7 @@ class OrderedWork {
     }
   }
 
+  std::optional<HeldSignals> ending_;  // first: let go last, when the rest is gone
   const Work work_;
   std::mutex mutex_;
   std::condition_variable changed_;

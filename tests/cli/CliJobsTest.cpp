@@ -1,7 +1,20 @@
 // A batch converted on several threads is the batch converted one design after the other: the same
-// files, the same lines on standard output and standard error in input order, the same status.
+// files, the same lines on standard output and standard error in input order, the same status; and
+// an interrupt removes the temporary files of every job.
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -11,9 +24,25 @@
 #include <vector>
 
 #include "cli/CliFixture.h"
+#include "support/SavedFiles.h"
 
 namespace moraveen::test {
 namespace {
+
+// A side x side design of six colours in blocks.
+void WriteBlockDesign(const fs::path& file, std::int32_t side) {
+  DesignFileBuilder builder;
+  builder.PaletteName("Moraveen Basic v1").CharsName("Standard Art Symbole").Size(side, side);
+  for (std::int16_t k = 0; k < 6; ++k) {
+    builder.Color("Colour " + std::to_string(k), std::to_string(3000 + k), 0x2B1F61u * (k + 1) & 0xFFFFFFu,
+                  k);
+  }
+  for (std::int32_t y = 0; y < side; ++y) {
+    for (std::int32_t x = 0; x < side; ++x)
+      builder.Cell(x, y, static_cast<std::int16_t>((x / 15 + y / 10) % 6));
+  }
+  builder.WriteTo(file);
+}
 
 // What a run left behind: its printed text, its status and every file of the output folder.
 struct BatchRun {
@@ -26,15 +55,7 @@ class CliJobsTest : public CliTest {
   void SetUp() override {
     CliTest::SetUp();
     // First and slowest, so that the designs after it are encoded before it is.
-    DesignFileBuilder big;
-    big.PaletteName("Moraveen Basic v1").CharsName("Standard Art Symbole").Size(90, 90);
-    for (std::int16_t k = 0; k < 6; ++k) {
-      big.Color("Colour " + std::to_string(k), std::to_string(3000 + k), 0x2B1F61u * (k + 1) & 0xFFFFFFu, k);
-    }
-    for (std::int32_t y = 0; y < 90; ++y) {
-      for (std::int32_t x = 0; x < 90; ++x) big.Cell(x, y, static_cast<std::int16_t>((x / 15 + y / 10) % 6));
-    }
-    big.WriteTo(scratch / "big.xkv");
+    WriteBlockDesign(scratch / "big.xkv", 90);
     WriteDesignsOfOneOutput();
     WriteBrokenDesign("broken.xkv");
     EXPECT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", stitched.string()})).status, 0);
@@ -119,6 +140,51 @@ TEST_F(CliJobsTest, OnlyAPositiveNumberOfJobsIsAccepted) {
   }
   EXPECT_FALSE(fs::exists(scratch / "tiny.pes"));
 }
+
+#ifndef _WIN32
+// Runs the program in a child process, its output thrown away, and ends it with `signal` as soon as
+// a temporary file shows that a conversion is under way in `folder`. The child's wait status.
+int ConvertUntilSignalled(const TempFolder& scratch, const std::vector<std::string>& args,
+                          const fs::path& folder, int signal) {
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("HOME", scratch.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(MORAVEEN_CLI)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(MORAVEEN_CLI, argv.data());
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  kill(child, signal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(CliJobsTest, AnInterruptedBatchLeavesNoTemporaryFileOfAnyJob) {
+  std::vector<std::string> args = {"convert"};
+  for (int k = 0; k < 6; ++k) {
+    const fs::path input = scratch / ("large" + std::to_string(k) + ".xkv");
+    WriteBlockDesign(input, 300);
+    args.push_back(input.string());
+  }
+  fs::create_directory(out);
+  args.insert(args.end(), {"-f", "pes", "-d", out.string(), "-j", "4"});
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const int status = ConvertUntilSignalled(scratch, WithLibrary(args), out, signal);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_FALSE(HasTemporaryFile(out));
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace moraveen::test
