@@ -9,11 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #endif
 
 #include <cstdint>
@@ -159,12 +157,7 @@ int ConvertUntilSignalled(const TempFolder& scratch, const std::vector<std::stri
     execv(MORAVEEN_CLI, argv.data());
     _exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  kill(child, signal);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  return SignalWhileSaving(child, folder, signal);
 }
 
 TEST_F(CliJobsTest, AnInterruptedBatchLeavesNoTemporaryFileOfAnyJob) {

@@ -11,13 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/Error.h"
@@ -75,12 +73,7 @@ int SaveUntilSignalled(const std::function<void()>& save, const fs::path& folder
       for (;;) save();
     }));
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  kill(child, signal);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  return test::SignalWhileSaving(child, folder, signal);
 }
 
 class SaveInterruptedTest : public ::testing::Test {

@@ -1,5 +1,13 @@
 #pragma once
 
+#ifndef _WIN32
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,5 +28,18 @@ inline bool HasTemporaryFile(const std::filesystem::path& folder) {
   }
   return false;
 }
+
+#ifndef _WIN32
+// Sends `signal` to the child process as soon as a temporary file shows that a save is under way
+// under `folder` (or after 20 seconds), and returns the child's wait status.
+inline int SignalWhileSaving(pid_t child, const std::filesystem::path& folder, int signal) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  kill(child, signal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+#endif
 
 }  // namespace moraveen::test
