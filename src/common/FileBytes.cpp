@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -29,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(const fs::path& path, const char* what, int error) {
-  throw Error(PathToUtf8(path) + ": " + what + ": " + std::strerror(error));
+  throw Error(PathToUtf8(path) + ": " + what + ": " + std::generic_category().message(error));
 }
 
 }  // namespace

@@ -129,7 +129,11 @@ bool gInstalled[std::size(kEndingSignals)];
 struct sigaction gPrevious[std::size(kEndingSignals)];
 struct sigaction gPreviousFileSize;
 
+// Set once an ending signal came: no temporary file is created after it.
+std::atomic<bool> gEnding{false};
+
 extern "C" void RemoveTemporariesAndEnd(int signal) {
+  gEnding.store(true, std::memory_order_seq_cst);
   for (TemporarySlot& slot : gSlots) {
     if (slot.used.load(std::memory_order_acquire)) ::unlink(slot.path);
   }
@@ -205,6 +209,8 @@ void Forget(int slot) {
   if (slot >= 0) gSlots[slot].used.store(false, std::memory_order_release);
 }
 
+bool Ending() { return gEnding.load(std::memory_order_seq_cst); }
+
 #else
 
 template <typename Step>
@@ -215,6 +221,7 @@ void Arrive() {}
 void Leave() {}
 int Remember(const fs::path&) { return -1; }
 void Forget(int) {}
+bool Ending() { return false; }
 
 #endif
 
@@ -228,9 +235,16 @@ StagedFile::StagedFile(const fs::path& target) : target_(target), file_(FollowLi
     char name[48];
     std::snprintf(name, sizeof name, ".moraveen-%016llx.tmp", static_cast<unsigned long long>(random()));
     temporary_ = file_.parent_path() / name;
+    // Known to the clean-up before it exists: a signal taken by another thread meanwhile still
+    // removes it. None is created once the program is ending.
     stream_ = Blocked([&] {
-      std::FILE* opened = OpenNew(temporary_);
-      if (opened != nullptr) slot_ = Remember(temporary_);
+      slot_ = Remember(temporary_);
+      if (Ending()) errno = EINTR;
+      std::FILE* opened = Ending() ? nullptr : OpenNew(temporary_);
+      if (opened == nullptr) {
+        Forget(slot_);
+        slot_ = -1;
+      }
       return opened;
     });
     if (stream_ == nullptr && errno != EEXIST) {
