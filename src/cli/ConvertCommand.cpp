@@ -11,6 +11,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "design/DesignView.h"
+#include "formats/WriterThreads.h"
 #include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
 #include "output/ReadEmbFile.h"
@@ -113,7 +114,10 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   const std::vector<std::string>& designs = options.designs;
   // Only the encoding runs ahead; checking the outputs, saving and reporting stay here, in input
   // order, so that files, messages and status are those of a run of one design after the other.
+  // A writer's own second thread is for a single design: a batch keeps the cores busy itself.
+  const bool writerThreads = options.jobs > 1 && designs.size() == 1;
   OrderedWork<EncodedFiles> encoded(designs.size(), options.jobs, [&](std::size_t index) {
+    SetWriterMayUseSecondThread(writerThreads);
     return Encode(options, *settings, library, designs[index]);
   });
   std::vector<std::pair<std::string, std::string>> written;

@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 #include "formats/PesEmbObject.h"
+#include "formats/WriterThreads.h"
 #include "stitches/EmbThreadPec.h"
 #include "stitches/Interfaces.h"
 
@@ -24,7 +25,7 @@ void PesWriter::Write() {
   PreparePec("PES");
   if (!truncated && pattern->size() > 0) CheckPesEmbObject(*pattern, PesObjectBounds::Of(*pattern));
   // The PEC section's stitch data does not depend on what comes before it.
-  EncodeStitchDataAhead();
+  if (WriterMayUseSecondThread()) EncodeStitchDataAhead();
   if (version == 1) {
     truncated ? writeTruncatedVersion1() : writeFullVersion1();
   } else {

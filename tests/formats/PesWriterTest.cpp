@@ -4,6 +4,7 @@
 #include "formats/PesEmbObject.h"
 #include "formats/PesWriter.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/WriterThreads.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen {
@@ -44,6 +45,36 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
+}
+
+// The PEC section's stitch data may be encoded on a second thread; the file must not tell, nor
+// may a file written into a sink in pieces differ from one written whole.
+TEST(PesWriter, SecondThreadAndSinkWriteTheSameBytes) {
+  std::vector<Pt> points;
+  for (int i = 0; i < 200000; ++i) {
+    const std::int32_t cmd = i % 997 == 0 ? JUMP : (i % 20011 == 0 ? COLOR_CHANGE : STITCH);
+    points.push_back({static_cast<double>((i * 37) % 3000), static_cast<double>((i * 53) % 2000), cmd});
+  }
+  points.push_back({0, 0, END});
+  auto pattern = test::MakePattern(points, {0xC00000, 0x00A000, 0x0000C0});
+  SetWriterMayUseSecondThread(false);
+  const Bytes alone = test::Encode<PesWriter>(*pattern);
+  SetWriterMayUseSecondThread(true);
+  const Bytes withSecondThread = test::Encode<PesWriter>(*pattern);
+  EXPECT_EQ(withSecondThread, alone);
+  struct Collected final : ByteSink {
+    Bytes bytes;
+    void append(std::span<const std::uint8_t> more) override {
+      bytes.insert(bytes.end(), more.begin(), more.end());
+    }
+    void patch(std::uint64_t offset, std::span<const std::uint8_t> over) override {
+      std::copy(over.begin(), over.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+  } sink;
+  PesWriter writer;
+  writer.Write(*pattern, sink);
+  EXPECT_GT(sink.bytes.size(), 1u << 20) << "large enough to be handed on in pieces";
+  EXPECT_EQ(sink.bytes, alone);
 }
 
 TEST(PesWriter, DefaultIsFullVersion1WithThePecSectionAtTheRecordedOffset) {
