@@ -4,7 +4,7 @@
 #   bench/cli_speed.sh [BUILD_DIR]     (default: build; run `make` first)
 #
 # Generates designs of 200 x 200, 600 x 600 and 800 x 800 cells with 60 colours in 40 x 40 blocks
-# (one cell in 200 empty) and reports, best of three, wall time and peak memory of `info`,
+# (one cell in 200 empty) and reports, best of five (RUNS=N for another count), wall time and peak memory of `info`,
 # `preview` and `convert` to each format with the default settings, and the time of merely reading
 # the design and writing a file of the output's size, measured in the same run, with the ratio.
 # A conversion the format refuses (PES and PEC hold up to 16777195 bytes of stitch data, DST up to
@@ -54,9 +54,9 @@ done
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
 libs=(--palettes "$library/Palettes" --symbols "$library/Characters")
 
-measure() {  # prints "seconds peak-MB status cpu-seconds" of the command, best of three
+measure() {  # prints "seconds peak-MB status cpu-seconds" of the command, best of RUNS
   local best="" start end seconds kb user system status
-  for _ in 1 2 3; do
+  for _ in $(seq "${RUNS:-5}"); do
     status=0
     start=$(date +%s%N)
     /usr/bin/time -f "%M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || status=$?

@@ -116,7 +116,10 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   // order, so that files, messages and status are those of a run of one design after the other.
   // A writer's own second thread is for a single design: a batch keeps the cores busy itself.
   const bool writerThreads = options.jobs > 1 && designs.size() == 1;
-  OrderedWork<EncodedFiles> encoded(designs.size(), options.jobs, [&](std::size_t index) {
+  // What is held ahead is files waiting on the disk, not memory: a few designs per thread keep the
+  // threads busy while earlier files are put in place.
+  const std::size_t ahead = 4 * static_cast<std::size_t>(options.jobs);
+  OrderedWork<EncodedFiles> encoded(designs.size(), options.jobs, ahead, [&](std::size_t index) {
     SetWriterMayUseSecondThread(writerThreads);
     return Encode(options, *settings, library, designs[index]);
   });

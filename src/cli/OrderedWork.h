@@ -24,11 +24,11 @@ class OrderedWork {
  public:
   using Work = std::function<Result(std::size_t index)>;
 
-  // `work(i)` for every i in [0, count), on `threads` threads. At most `threads` results are held
-  // at once: item i + threads starts only when item i was finished with (a later Take). With one
+  // `work(i)` for every i in [0, count), on `threads` threads. At most `ahead` results are held
+  // at once: item i + ahead starts only when item i was finished with (a later Take). With one
   // thread nothing runs ahead: Take runs the work itself, on the calling thread.
-  OrderedWork(std::size_t count, unsigned threads, Work work)
-      : work_(std::move(work)), slots_(count), window_(threads) {
+  OrderedWork(std::size_t count, unsigned threads, std::size_t ahead, Work work)
+      : work_(std::move(work)), slots_(count), window_(std::max<std::size_t>(ahead, 1)) {
     if (threads <= 1 || count <= 1) return;
     ending_.emplace(HeldSignals::Ending());
     const HeldSignals inherited(HeldSignals::Asynchronous());
@@ -40,6 +40,10 @@ class OrderedWork {
       // No more threads to be had: the ones there do the work, or, with none, Take does.
     }
   }
+
+  // As many results held as there are threads.
+  OrderedWork(std::size_t count, unsigned threads, Work work)
+      : OrderedWork(count, threads, threads, std::move(work)) {}
 
   // Waits for the work that runs; what has not started never will.
   ~OrderedWork() {

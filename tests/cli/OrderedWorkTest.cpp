@@ -49,11 +49,11 @@ TEST(OrderedWorkTest, WorkersRunAtOnce) {
   EXPECT_TRUE(work.Take(1));
 }
 
-TEST(OrderedWorkTest, RunsAtMostThreadsItemsAheadOfTheLastTaken) {
-  for (const unsigned threads : {2u, 3u}) {
-    constexpr std::size_t kItems = 10;
+TEST(OrderedWorkTest, RunsAtMostTheItemsAllowedAheadOfTheLastTaken) {
+  for (const auto& [threads, ahead] : std::vector<std::pair<unsigned, std::size_t>>{{2, 2}, {3, 3}, {2, 5}}) {
+    constexpr std::size_t kItems = 12;
     std::atomic<std::size_t> furthestStarted{0};
-    OrderedWork<std::size_t> work(kItems, threads, [&](std::size_t index) {
+    OrderedWork<std::size_t> work(kItems, threads, ahead, [&](std::size_t index) {
       std::size_t seen = furthestStarted.load();
       while (index > seen && !furthestStarted.compare_exchange_weak(seen, index)) {
       }
@@ -63,7 +63,7 @@ TEST(OrderedWorkTest, RunsAtMostThreadsItemsAheadOfTheLastTaken) {
       EXPECT_EQ(work.Take(index), index);
       // Time for a worker that ignores the bound to run ahead.
       std::this_thread::sleep_for(2ms);
-      EXPECT_LT(furthestStarted.load(), index + threads) << threads << " threads, item " << index << " taken";
+      EXPECT_LT(furthestStarted.load(), index + ahead) << threads << " threads, item " << index << " taken";
     }
   }
 }
