@@ -56,9 +56,7 @@ HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& 
 
 std::unique_ptr<EmbPattern> Build(const std::string& fileName, const xkvFile& design, const Conversion& c,
                                   const TTargetSettings& settings) {
-  auto pattern = std::make_unique<EmbPattern>(settings);
-  BuildEmbPattern(*pattern, fileName, design, c.colorList, settings, SewingOptionsFor(fileName, c.sewing));
-  return pattern;
+  return BuildPatternFor(fileName, design, c.colorList, settings, c.sewing);
 }
 
 // The stitched size of a built pattern in millimetres: the extent of every point, which the

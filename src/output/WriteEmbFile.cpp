@@ -33,6 +33,19 @@ const EmbFormat* FormatOfFile(const std::string& fileName) {
   return nullptr;
 }
 
+// The writer for the file's extension, given what it needs of the pattern, writes into `out` (a
+// byte vector or a sink); false without a writer.
+template <typename Out>
+bool EncodeWithWriter(const std::string& fileName, EmbPattern& pattern, Out& out,
+                      ConversionSummary* summary) {
+  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
+  if (!writer) return false;
+  NormalizeForWriter(pattern, *writer);
+  writer->Write(pattern, out);
+  if (summary != nullptr) *summary = Summarize(pattern);
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName) {
@@ -70,25 +83,24 @@ std::string SupportedExtensionsText(const std::string& lastSeparator) {
   return text;
 }
 
+std::unique_ptr<EmbPattern> BuildPatternFor(const std::string& fileName, const xkvFile& design,
+                                            const std::vector<TColorSymbols>& colorList,
+                                            const TTargetSettings& settings, const SewingOptions& sewing) {
+  auto pattern = std::make_unique<EmbPattern>(settings);
+  BuildEmbPattern(*pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
+  return pattern;
+}
+
 std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fileName, EmbPattern& pattern,
                                                            ConversionSummary* summary) {
-  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
-  if (!writer) return std::nullopt;
-  NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
-  writer->Write(pattern, bytes);
-  if (summary != nullptr) *summary = Summarize(pattern);
+  if (!EncodeWithWriter(fileName, pattern, bytes, summary)) return std::nullopt;
   return bytes;
 }
 
 bool EncodePatternInto(const std::string& fileName, EmbPattern& pattern, ByteSink& sink,
                        ConversionSummary* summary) {
-  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
-  if (!writer) return false;
-  NormalizeForWriter(pattern, *writer);
-  writer->Write(pattern, sink);
-  if (summary != nullptr) *summary = Summarize(pattern);
-  return true;
+  return EncodeWithWriter(fileName, pattern, sink, summary);
 }
 
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,
@@ -97,9 +109,8 @@ std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileNa
                                                        ConversionSummary* summary,
                                                        const SewingOptions& sewing) {
   if (!CreateWriterForFile(fileName)) return std::nullopt;
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
-  return EncodePatternFile(fileName, pattern, summary);
+  return EncodePatternFile(fileName, *BuildPatternFor(fileName, design, colorList, settings, sewing),
+                           summary);
 }
 
 WriteOutcome WritePatternFile(const std::string& fileName, EmbPattern& pattern, ConversionSummary* summary) {
@@ -114,9 +125,7 @@ WriteOutcome WriteEmbFile(const std::string& fileName, const xkvFile& design,
                           const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
                           ConversionSummary* summary, const SewingOptions& sewing) {
   if (!CreateWriterForFile(fileName)) return WriteOutcome::NoWriterForExtension;
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
-  return WritePatternFile(fileName, pattern, summary);
+  return WritePatternFile(fileName, *BuildPatternFor(fileName, design, colorList, settings, sewing), summary);
 }
 
 }  // namespace moraveen

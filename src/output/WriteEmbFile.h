@@ -47,6 +47,12 @@ bool FormatHasTrims(const std::string& fileName);
 // The sewing options a file of this name is written with: no trims where its format has none.
 SewingOptions SewingOptionsFor(const std::string& fileName, const SewingOptions& asked);
 
+// The pattern of the design as a file of this name is written from it: with the sewing options
+// its format takes (SewingOptionsFor).
+std::unique_ptr<EmbPattern> BuildPatternFor(const std::string& fileName, const xkvFile& design,
+                                            const std::vector<TColorSymbols>& colorList,
+                                            const TTargetSettings& settings, const SewingOptions& sewing);
+
 // The complete file for `fileName`, encoded in memory; nullopt when no writer takes the extension.
 // `summary`, when given, receives what the file holds.
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,

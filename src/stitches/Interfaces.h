@@ -57,9 +57,7 @@ class ArrayView {
   using Wide = std::remove_pointer_t<decltype(std::declval<const Array&>().wideData())>;
 
  public:
-  ArrayView(const Array& array, std::ptrdiff_t offset)
-      : narrow_(array.narrowData() == nullptr ? nullptr : array.narrowData() + offset),
-        wide_(array.wideData() == nullptr ? nullptr : array.wideData() + offset) {}
+  explicit ArrayView(const Array& array) : narrow_(array.narrowData()), wide_(array.wideData()) {}
   auto operator[](std::ptrdiff_t k) const {
     return narrow_ != nullptr ? static_cast<Wide>(narrow_[k]) : wide_[k];
   }
@@ -122,7 +120,7 @@ class PointsDirect : public Points {
   double getHeight() const;
 
   // The flat coordinates, for readers that walk every point.
-  ArrayView<CoordinateArray> xyData() const { return {PointList, 0}; }
+  ArrayView<CoordinateArray> xyData() const { return ArrayView<CoordinateArray>(PointList); }
 
  protected:
   std::int32_t capacity_() const { return static_cast<std::int32_t>(PointList.size()); }
@@ -164,7 +162,7 @@ class DataPoints : public PointsDirect {
   std::int32_t commandCapacity() const { return static_cast<std::int32_t>(Data.size()); }
 
   // The command words, index k for point k.
-  ArrayView<CommandArray> commandData() const { return {Data, 0}; }
+  ArrayView<CommandArray> commandData() const { return ArrayView<CommandArray>(Data); }
 
  private:
   CommandArray Data;

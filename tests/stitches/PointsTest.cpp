@@ -161,7 +161,9 @@ TEST_P(DataPointsKeepsEveryValue, BesideWholeOnes) {
   EXPECT_EQ(points.getY(21), 2147483647.0);
   EXPECT_EQ(points.getData(21), 255);
   EXPECT_EQ(std::isnan(points.xyData()[40]), std::isnan(x));
-  if (!std::isnan(x)) EXPECT_EQ(points.xyData()[40], x);
+  if (!std::isnan(x)) {
+    EXPECT_EQ(points.xyData()[40], x);
+  }
   EXPECT_EQ(points.commandData()[20], value.command);
 }
 
