@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "stitches/StitchStyle.h"
+
 namespace moraveen {
 
 struct SewingOptions {
@@ -15,6 +17,13 @@ struct SewingOptions {
   bool lockStitches = false;
   // A trim before every jump longer than this many millimetres, where the format has trims.
   std::optional<double> trimJumpsMm;
+  // How each cell is sewn; with `AsSet` the other fields below change nothing.
+  StitchStyle style = StitchStyle::AsSet;
+  // Times every leg (or half-leg) is sewn: 2 or 4 for half-leg styles, 1 or 2 for the others.
+  int passes = 2;
+  TopLeg topLeg = TopLeg::Slash;
+  // Quarter stitches, French knots and rhodes as well as full crosses and back stitches.
+  bool allStitches = false;
 
   friend bool operator==(const SewingOptions&, const SewingOptions&) = default;
 };
