@@ -1,0 +1,104 @@
+#include "stitches/StitchGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace moraveen {
+namespace {
+
+double Millimetres(std::int64_t dx, std::int64_t dy) {
+  return std::sqrt(static_cast<double>(dx * dx + dy * dy)) / 10.0;
+}
+
+// Centre to corner, over the four corners: the centre sits hw across and hh down from the top
+// left, which with odd sizes is nearer one side.
+double ShortestHalfLegMm(const CellMetrics& m) {
+  double shortest = std::numeric_limits<double>::infinity();
+  for (const std::int64_t dx : {std::int64_t{m.hw}, std::int64_t{m.cw} - m.hw})
+    for (const std::int64_t dy : {std::int64_t{m.hh}, std::int64_t{m.ch} - m.hh})
+      shortest = std::min(shortest, Millimetres(dx, dy));
+  return shortest;
+}
+
+double ShortestUprightHalfMm(const CellMetrics& m) {
+  return std::min({Millimetres(m.hw, 0), Millimetres(std::int64_t{m.cw} - m.hw, 0), Millimetres(0, m.hh),
+                   Millimetres(0, std::int64_t{m.ch} - m.hh)});
+}
+
+}  // namespace
+
+TPoint HalfGridPoint(const CellMetrics& metrics, std::int32_t i, std::int32_t j) {
+  return {metrics.cw * (i / 2) + (i % 2 != 0 ? metrics.hw : 0),
+          metrics.ch * (j / 2) + (j % 2 != 0 ? metrics.hh : 0)};
+}
+
+double ShortestStyleStitchMm(StitchStyle style, const CellMetrics& metrics) {
+  switch (style) {
+    case StitchStyle::Cross:
+      return ShortestHalfLegMm(metrics);
+    case StitchStyle::Upright:
+      return ShortestUprightHalfMm(metrics);
+    case StitchStyle::Double:
+      return std::min(ShortestHalfLegMm(metrics), ShortestUprightHalfMm(metrics));
+    case StitchStyle::CrossHand:
+    case StitchStyle::Half:
+      return Millimetres(metrics.cw, metrics.ch);
+    case StitchStyle::AsSet:
+      break;
+  }
+  return std::numeric_limits<double>::infinity();
+}
+
+Spoke CornerSpoke(std::int32_t dx, std::int32_t dy) {
+  if (dy == 0) return dx == 0 ? kTopLeft : kTopRight;
+  return dx == 0 ? kBottomLeft : kBottomRight;
+}
+
+std::optional<Spoke> SpokeBetween(TPoint centre, TPoint node) {
+  const TPoint step{node.X - centre.X, node.Y - centre.Y};
+  for (std::size_t spoke = 0; spoke < kSpokeStep.size(); ++spoke)
+    if (kSpokeStep[spoke] == step) return static_cast<Spoke>(spoke);
+  return std::nullopt;
+}
+
+SpokeMask CellSpokes(StitchStyle style, TopLeg topLeg) {
+  switch (style) {
+    case StitchStyle::Cross:
+    case StitchStyle::CrossHand:
+      return kCornerSpokes;
+    case StitchStyle::Upright:
+      return kMidSpokes;
+    case StitchStyle::Double:
+      return kCornerSpokes | kMidSpokes;
+    case StitchStyle::Half:
+      return BottomDiagonal(topLeg);
+    case StitchStyle::AsSet:
+      break;
+  }
+  return 0;
+}
+
+SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg) {
+  return style == StitchStyle::Upright ? kHorizontalSpokes : TopDiagonal(topLeg);
+}
+
+NeedlePath::NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle)
+    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle.value_or(TPoint{})) {}
+
+void NeedlePath::Enter(TPoint node) {
+  const TPoint p = PointOf(node);
+  if (p == FNeedle) return;
+  FPattern.addStitchAbs(p.X, p.Y, JUMP);
+  FPattern.addStitchAbs(p.X, p.Y, STITCH);
+  FNeedle = p;
+}
+
+void NeedlePath::StitchTo(TPoint node) {
+  const TPoint p = PointOf(node);
+  if (p == FNeedle) return;
+  FPattern.addStitchAbs(p.X, p.Y, STITCH);
+  FNeedle = p;
+}
+
+}  // namespace moraveen

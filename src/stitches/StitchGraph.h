@@ -1,0 +1,100 @@
+#pragma once
+
+// The stitch graph of the new styles: every stitch runs between points of the half-cell grid
+// (cell corners, centres and edge midpoints), so neighbouring crosses share their holes. A cell
+// contributes spokes, segments from its centre to a corner or an edge midpoint; a full leg is
+// the two spokes of one diagonal sewn as one stitch.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "design/UTypes.h"
+#include "stitches/Interfaces.h"
+#include "stitches/StitchStyle.h"
+
+namespace moraveen {
+
+// Node (i, j) of the half-cell grid, i in 0..2*width and j in 0..2*height: even indices are cell
+// corners, odd ones centres and midpoints. Every new style and its back stitches use this grid.
+TPoint HalfGridPoint(const CellMetrics& metrics, std::int32_t i, std::int32_t j);
+
+// The shortest stitch, in millimetres, `style` sews at these metrics: a half-leg (cross), a half of
+// the upright cross (upright), the shorter of both (double) or a full leg (cross-hand, half). With
+// odd cell sizes the centre is not halfway, so the shorter side counts. Infinite for `AsSet`,
+// which is not sewn from this grid.
+double ShortestStyleStitchMm(StitchStyle style, const CellMetrics& metrics);
+
+// The eight spokes of a cell, numbered: the corners clockwise from the top left, then the edge
+// midpoints clockwise from the top.
+enum Spoke : std::uint8_t {
+  kTopLeft,
+  kTopRight,
+  kBottomRight,
+  kBottomLeft,
+  kTopMid,
+  kRightMid,
+  kBottomMid,
+  kLeftMid,
+};
+using SpokeMask = std::uint8_t;
+
+constexpr SpokeMask SpokeBit(int spoke) { return static_cast<SpokeMask>(1u << spoke); }
+
+// Where each spoke ends, in half-grid steps from the cell's centre.
+inline constexpr std::array<TPoint, 8> kSpokeStep{
+    {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+
+constexpr SpokeMask kCornerSpokes = 0x0F;
+constexpr SpokeMask kMidSpokes = 0xF0;
+constexpr SpokeMask kSlashSpokes = SpokeBit(kTopRight) | SpokeBit(kBottomLeft);
+constexpr SpokeMask kBackslashSpokes = SpokeBit(kTopLeft) | SpokeBit(kBottomRight);
+constexpr SpokeMask kHorizontalSpokes = SpokeBit(kLeftMid) | SpokeBit(kRightMid);
+constexpr SpokeMask kVerticalSpokes = SpokeBit(kTopMid) | SpokeBit(kBottomMid);
+
+// The spoke towards corner (dx, dy) of a cell, each 0 or 1: the corner a quarter stitch lies at.
+Spoke CornerSpoke(std::int32_t dx, std::int32_t dy);
+// The spoke from centre (ci, cj) to the neighbouring node (i, j); none when it is no neighbour.
+std::optional<Spoke> SpokeBetween(TPoint centre, TPoint node);
+// Half-grid node at the end of `spoke` of cell (x, y).
+inline TPoint SpokeEnd(TPoint cell, int spoke) {
+  return {2 * cell.X + 1 + kSpokeStep[static_cast<std::size_t>(spoke)].X,
+          2 * cell.Y + 1 + kSpokeStep[static_cast<std::size_t>(spoke)].Y};
+}
+inline TPoint CentreOf(TPoint cell) { return {2 * cell.X + 1, 2 * cell.Y + 1}; }
+
+// The two corner spokes of the leg sewn last ('/' or '\').
+constexpr SpokeMask TopDiagonal(TopLeg topLeg) {
+  return topLeg == TopLeg::Slash ? kSlashSpokes : kBackslashSpokes;
+}
+constexpr SpokeMask BottomDiagonal(TopLeg topLeg) {
+  return topLeg == TopLeg::Slash ? kBackslashSpokes : kSlashSpokes;
+}
+
+// The spokes a whole cell of `style` covers (a full leg covers both spokes of its diagonal).
+SpokeMask CellSpokes(StitchStyle style, TopLeg topLeg);
+// The spokes of a whole cell's top: the top diagonal, the horizontal bar for upright.
+SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg);
+
+// Appends a route to a pattern, node by node, and knows where the needle stands.
+class NeedlePath {
+ public:
+  // `needle` is where the needle stands; none for the machine's origin.
+  NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle);
+
+  // Starts a line at half-grid node `node`: a jump there and the landing stitch, unless the needle
+  // already stands on it.
+  void Enter(TPoint node);
+  // One stitch to half-grid node `node`. Nodes coincide only at cell sizes the styles refuse; no
+  // stitch is made where the needle already is.
+  void StitchTo(TPoint node);
+  TPoint Needle() const { return FNeedle; }
+  TPoint PointOf(TPoint node) const { return HalfGridPoint(FMetrics, node.X, node.Y); }
+
+ private:
+  EmbPattern& FPattern;
+  const CellMetrics FMetrics;
+  TPoint FNeedle;
+};
+
+}  // namespace moraveen
