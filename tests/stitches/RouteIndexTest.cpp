@@ -1,0 +1,78 @@
+// The two indexes the routes lean on: whole points to dense numbers, and the nearest start left
+// among the parts not sewn yet.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "stitches/NearestSites.h"
+#include "stitches/PointIndex.h"
+
+namespace moraveen {
+namespace {
+
+TEST(PointIndex, FindsEveryPointThroughGrowthAndKeepsTheFirstNumber) {
+  PointIndex index;
+  std::vector<TPoint> points;
+  for (std::int32_t y = -40; y < 40; ++y)
+    for (std::int32_t x = -3; x < 300; x += 7) points.push_back({x, y});
+  for (std::size_t k = 0; k < points.size(); ++k)
+    ASSERT_EQ(index.Insert(points[k], static_cast<std::int32_t>(k)), static_cast<std::int32_t>(k));
+  EXPECT_EQ(index.Insert(points[5], 999), 5);
+  EXPECT_EQ(index.size(), points.size());
+  for (std::size_t k = 0; k < points.size(); ++k)
+    ASSERT_EQ(index.Find(points[k]), static_cast<std::int32_t>(k));
+  EXPECT_EQ(index.Find({-4, 0}), -1);
+  EXPECT_EQ(index.Find({0, 40}), -1);
+}
+
+// Against a scan of every live site, over clustered points with repeats, while groups go.
+TEST(NearestSites, AgreesWithAFullScanWhileGroupsAreRemoved) {
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    std::mt19937 random(seed);
+    std::vector<TPoint> points;
+    std::vector<std::int32_t> groups;
+    const std::int32_t groupCount = 60;
+    for (int k = 0; k < 900; ++k) {
+      const std::int32_t group = static_cast<std::int32_t>(random() % groupCount);
+      points.push_back({static_cast<std::int32_t>(group * 37 % 500 + random() % 40),
+                        static_cast<std::int32_t>(group * 91 % 300 + random() % 40)});
+      groups.push_back(group);
+    }
+    NearestSites sites(points, groups, groupCount);
+    std::vector<bool> removed(groupCount, false);
+    for (int round = 0; round < groupCount; ++round) {
+      for (int probe = 0; probe < 5; ++probe) {
+        const TPoint from{static_cast<std::int32_t>(random() % 700) - 100,
+                          static_cast<std::int32_t>(random() % 500) - 100};
+        std::int64_t best = std::numeric_limits<std::int64_t>::max();
+        std::int32_t expected = -1;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+          if (removed[static_cast<std::size_t>(groups[k])]) continue;
+          const std::int64_t dx = points[k].X - from.X, dy = points[k].Y - from.Y;
+          if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            expected = static_cast<std::int32_t>(k);
+          }
+        }
+        ASSERT_EQ(sites.Nearest(from), std::optional(expected)) << "seed " << seed << " round " << round;
+      }
+      const auto gone = static_cast<std::int32_t>(random() % groupCount);
+      sites.RemoveGroup(gone);
+      removed[static_cast<std::size_t>(gone)] = true;
+    }
+    for (std::int32_t g = 0; g < groupCount; ++g) sites.RemoveGroup(g);
+    EXPECT_EQ(sites.Nearest({0, 0}), std::nullopt);
+  }
+}
+
+TEST(NearestSites, NoSitesFindsNothing) {
+  NearestSites sites({}, {}, 0);
+  EXPECT_EQ(sites.Nearest({5, 5}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace moraveen
