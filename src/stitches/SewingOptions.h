@@ -4,6 +4,7 @@
 // files it always has, byte for byte.
 
 #include <optional>
+#include <string>
 
 #include "stitches/StitchStyle.h"
 
@@ -27,5 +28,9 @@ struct SewingOptions {
 
   friend bool operator==(const SewingOptions&, const SewingOptions&) = default;
 };
+
+// Why the passes do not suit the style (half-leg styles sew each region as one closed line, which
+// takes an even count), or nullopt. The as-set style has no passes to check.
+std::optional<std::string> PassesProblem(const SewingOptions& sewing);
 
 }  // namespace moraveen

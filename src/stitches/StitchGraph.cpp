@@ -84,13 +84,21 @@ SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg) {
 }
 
 NeedlePath::NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle)
-    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle.value_or(TPoint{})) {}
+    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle) {}
+
+void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle) {
+  // After a colour change (or a move) the thread is not yet held in the fabric: even where the
+  // needle stands, the line starts with a hole of its own.
+  const std::int32_t n = pattern.size();
+  const bool held = n > 0 && (pattern.getData(n - 1) & 0xFF) == STITCH;
+  if (needle == at && held) return;
+  if (needle != at && (needle || at != TPoint{})) pattern.addStitchAbs(at.X, at.Y, JUMP);
+  pattern.addStitchAbs(at.X, at.Y, STITCH);
+}
 
 void NeedlePath::Enter(TPoint node) {
   const TPoint p = PointOf(node);
-  if (p == FNeedle) return;
-  FPattern.addStitchAbs(p.X, p.Y, JUMP);
-  FPattern.addStitchAbs(p.X, p.Y, STITCH);
+  EnterAt(FPattern, p, FNeedle);
   FNeedle = p;
 }
 

@@ -82,19 +82,25 @@ class NeedlePath {
   // `needle` is where the needle stands; none for the machine's origin.
   NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle);
 
-  // Starts a line at half-grid node `node`: a jump there and the landing stitch, unless the needle
-  // already stands on it.
+  // Starts a line at half-grid node `node` (EnterAt).
   void Enter(TPoint node);
   // One stitch to half-grid node `node`. Nodes coincide only at cell sizes the styles refuse; no
   // stitch is made where the needle already is.
   void StitchTo(TPoint node);
-  TPoint Needle() const { return FNeedle; }
+  // Where the needle stands; the machine's origin before the first stitch.
+  TPoint Needle() const { return FNeedle.value_or(TPoint{}); }
   TPoint PointOf(TPoint node) const { return HalfGridPoint(FMetrics, node.X, node.Y); }
 
  private:
   EmbPattern& FPattern;
   const CellMetrics FMetrics;
-  TPoint FNeedle;
+  std::optional<TPoint> FNeedle;
 };
+
+// Enters point `at` (pattern units) from the needle (nullopt: the machine's origin): a jump and a
+// landing stitch there; only the stitch when the needle is there but the thread is not yet held
+// (the machine's start, a colour change); nothing when the last stitch ended there. The landing
+// stitch is the first hole of what follows.
+void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle);
 
 }  // namespace moraveen

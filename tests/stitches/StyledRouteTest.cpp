@@ -86,9 +86,11 @@ struct Sewn {
   std::vector<std::string> faults;
 };
 
+// Each colour is sewn into a pattern of its own, as after a colour change: the thread is not yet
+// held, so the first record may be a landing where the needle stands.
 Sewn Analyse(const std::vector<Record>& records, const CellMetrics& m, TPoint needle) {
   Sewn sewn;
-  bool landing = false;
+  bool landing = true;
   sewn.lines.push_back({needle, needle, 0});
   const auto node = [&](TPoint p) -> std::optional<Node> {
     const auto i = GridIndex(p.X, m.cw, m.hw);
@@ -611,13 +613,14 @@ INSTANTIATE_TEST_SUITE_P(
                    2.5f,
                    {J(25, 38), S(25, 38), S(38, 38), S(38, 25), S(38, 38), S(38, 50), S(38, 38), S(50, 38),
                     S(38, 38), S(25, 38)}},
-        // The needle on the top-left corner: no jump and no landing stitch.
+        // The needle on the top-left corner with a new thread: no jump, only the landing stitch.
         GoldenCase{"cross_cell_entered_where_the_needle_stands",
                    Block(1, 1, 1, 1),
                    Options(StitchStyle::Cross, 2, TopLeg::Backslash),
                    TPoint{30, 30},
                    3.0f,
-                   {S(45, 45), S(60, 30), S(45, 45), S(30, 60), S(45, 45), S(60, 60), S(45, 45), S(30, 30)}},
+                   {S(30, 30), S(45, 45), S(60, 30), S(45, 45), S(30, 60), S(45, 45), S(60, 60), S(45, 45),
+                    S(30, 30)}},
         // Four passes: the entry half-leg once more before the other top half-leg's two.
         GoldenCase{
             "cross_cell_four_passes",

@@ -1,0 +1,39 @@
+#include "stitches/LongStitches.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/Error.h"
+
+namespace moraveen {
+
+void SplitLongStitches(EmbPattern& pattern, std::int64_t maxPoints) {
+  const DataPoints& in = pattern.stitches;
+  const auto xy = in.xyData();
+  const auto data = in.commandData();
+  const std::int32_t n = in.size();
+  DataPoints out;
+  out.reserve(n + 8);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double x = xy[2 * i];
+    const double y = xy[2 * i + 1];
+    // Only a stitch from a stitch carries thread between two needle holes.
+    if (i > 0 && (data[i] & 0xFF) == STITCH && (data[i - 1] & 0xFF) == STITCH) {
+      const double dx = x - xy[2 * (i - 1)];
+      const double dy = y - xy[2 * (i - 1) + 1];
+      const double pieces = std::ceil(std::sqrt(dx * dx + dy * dy) / kLongestStitch);
+      if (static_cast<double>(out.size()) + pieces > static_cast<double>(maxPoints)) {
+        throw Error("The design is too large to convert: its long stitches cut into pieces need more than " +
+                    std::to_string(maxPoints) + " stitch points");
+      }
+      for (double k = 1; k < pieces; ++k) {
+        const TPoint piece = PiecePoint(x, y, dx, dy, k, pieces);
+        out.add(piece.X, piece.Y, STITCH);
+      }
+    }
+    out.add(x, y, data[i]);
+  }
+  pattern.stitches = std::move(out);
+}
+
+}  // namespace moraveen
