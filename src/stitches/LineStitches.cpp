@@ -11,13 +11,6 @@ TPoint LinePoint(const CellMetrics& metrics, StitchStyle style, TPoint halfCells
   return {metrics.hw * halfCells.X, metrics.hh * halfCells.Y};
 }
 
-void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle) {
-  if (needle == at) return;
-  // From the machine's origin the first stitch needs no jump when it is there.
-  if (needle || at != TPoint{}) pattern.addStitchAbs(at.X, at.Y, JUMP);
-  pattern.addStitchAbs(at.X, at.Y, STITCH);
-}
-
 TPoint SewLineStitches(EmbPattern& pattern, const std::vector<LineStitch>& stitches,
                        std::optional<TPoint> needle) {
   for (LineStitch stitch : stitches) {

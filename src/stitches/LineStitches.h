@@ -28,8 +28,4 @@ TPoint LinePoint(const CellMetrics& metrics, StitchStyle style, TPoint halfCells
 TPoint SewLineStitches(EmbPattern& pattern, const std::vector<LineStitch>& stitches,
                        std::optional<TPoint> needle);
 
-// Enters `at` from the needle (nullopt: the machine's origin): a jump and a landing stitch there,
-// only the stitch when the machine starts there, nothing when the needle stands there.
-void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle);
-
 }  // namespace moraveen
