@@ -19,6 +19,53 @@ std::string ThreadText(const SewingStop& stop) {
   return stop.catalog.empty() ? stop.thread : stop.thread + " (" + stop.catalog + ")";
 }
 
+std::string LengthText(const std::optional<double>& millimetres) {
+  return millimetres ? Format("%.1f", *millimetres) : std::string("-");
+}
+
+// What the cloth will show, for people: the stitches by kind, passes, top legs and lengths.
+std::string FiguresText(const StitchFigures& figures) {
+  const char* indent = "";
+  const StitchKinds& kinds = figures.kinds;
+  std::string text =
+      Format("%sStitch kinds:    %lld legs, %lld travel, %lld edge, %lld back, %lld lock, %lld knot\n",
+             indent, static_cast<long long>(kinds.legs), static_cast<long long>(kinds.travel),
+             static_cast<long long>(kinds.edge), static_cast<long long>(kinds.back),
+             static_cast<long long>(kinds.lock), static_cast<long long>(kinds.knot));
+  if (figures.passesMin)
+    text += Format("%sPasses per leg:  %d to %d\n", indent, *figures.passesMin, *figures.passesMax);
+  if (figures.topLegShare)
+    text += Format("%sTop leg on top:  %.0f %% of the crosses\n", indent, *figures.topLegShare * 100);
+  text += Format("%sStitch lengths:  %s to %s mm, %lld under 1 mm (lock and knot stitches aside)\n", indent,
+                 LengthText(figures.shortestStitchMm).c_str(), LengthText(figures.longestStitchMm).c_str(),
+                 static_cast<long long>(figures.stitchesUnder1mm));
+  return text;
+}
+
+// The same for one stop, on one line under it.
+std::string StopFiguresText(const StitchFigures& figures) {
+  const StitchKinds& kinds = figures.kinds;
+  std::string text = Format("      %lld legs, %lld travel, %lld edge, %lld back, %lld lock, %lld knot",
+                            static_cast<long long>(kinds.legs), static_cast<long long>(kinds.travel),
+                            static_cast<long long>(kinds.edge), static_cast<long long>(kinds.back),
+                            static_cast<long long>(kinds.lock), static_cast<long long>(kinds.knot));
+  if (figures.passesMin) text += Format("; %d-%d passes", *figures.passesMin, *figures.passesMax);
+  if (figures.topLegShare) text += Format("; top leg %.0f %%", *figures.topLegShare * 100);
+  text +=
+      Format("; %s-%s mm, %lld under 1 mm\n", LengthText(figures.shortestStitchMm).c_str(),
+             LengthText(figures.longestStitchMm).c_str(), static_cast<long long>(figures.stitchesUnder1mm));
+  return text;
+}
+
+std::string ChartText(const ChartStitches& chart) {
+  std::string text =
+      Format("Chart stitches:  %lld full, %lld quarter, %lld knots, %lld rhode stitches, %lld back\n",
+             static_cast<long long>(chart.full), static_cast<long long>(chart.quarter),
+             static_cast<long long>(chart.knot), static_cast<long long>(chart.rhode),
+             static_cast<long long>(chart.back));
+  return text;
+}
+
 }  // namespace
 
 std::string ReportText(const SewingReport& report) {
@@ -31,11 +78,15 @@ std::string ReportText(const SewingReport& report) {
   text += Format("Size:            %.1f x %.1f mm\n", report.widthMm, report.heightMm);
   text += Format("Sewing time:     %.1f min at %g stitches per minute and %g s per colour change\n",
                  report.minutes, report.speed.stitchesPerMinute, report.speed.secondsPerColorChange);
+  if (report.figures) text += FiguresText(*report.figures);
+  if (report.chart) text += ChartText(*report.chart);
   text += Format("Colour stops:    %zu\n", report.stops.size());
   for (const SewingStop& stop : report.stops) {
-    text += Format("%4d  %s  %-28s %9lld stitches %9.2f m\n", stop.order,
+    text += Format("%4d  %s  %-28s %9lld stitches %9.2f m%s\n", stop.order,
                    EmbThread::GetHexColor(stop.designColor).c_str(), ThreadText(stop).c_str(),
-                   static_cast<long long>(stop.stitches), stop.lengthM);
+                   static_cast<long long>(stop.stitches), stop.lengthM,
+                   stop.chart && stop.chart->PartialOnly() ? "  (only quarters, knots or rhodes)" : "");
+    if (stop.figures) text += StopFiguresText(*stop.figures);
   }
   return text;
 }

@@ -12,6 +12,7 @@
 #include "report/WrittenStitches.h"
 #include "stitches/BuildEmbPattern.h"
 #include "stitches/Interfaces.h"
+#include "stitches/NeedleExtent.h"
 
 namespace moraveen {
 namespace {
@@ -94,13 +95,23 @@ SewingReport ReportOfBytes(std::span<const std::uint8_t> bytes, StitchReader rea
   const WrittenStitches stitches = reader(bytes, std::ref(counter));
   counter.Finish(stitches.unitsPerMm);
   NameStops(stitches, pattern, report);
-  if (pattern.size() > 0) {
-    report.widthMm = pattern.stitches.getWidth() / UnitsPerMm;
-    report.heightMm = pattern.stitches.getHeight() / UnitsPerMm;
+  if (const NeedleExtent extent = NeedleExtentOf(pattern); !extent.empty) {
+    report.widthMm = extent.Width() / UnitsPerMm;
+    report.heightMm = extent.Height() / UnitsPerMm;
   }
   report.minutes = static_cast<double>(report.stitches) / speed.stitchesPerMinute +
                    static_cast<double>(report.colorChanges) * speed.secondsPerColorChange / 60.0;
   return report;
+}
+
+// The stops are the pattern's colour blocks, in the same order.
+void AddFigures(PatternFigures figures, SewingReport& report) {
+  for (std::size_t k = 0; k < report.stops.size(); ++k) {
+    report.stops[k].figures = k < figures.blocks.size() ? figures.blocks[k] : StitchFigures{};
+    report.stops[k].chart = k < figures.chart.size() ? figures.chart[k] : ChartStitches{};
+  }
+  report.figures = figures.total;
+  report.chart = figures.chartTotal;
 }
 
 [[noreturn]] void NoReportFor(const std::string& extension) {
@@ -128,6 +139,7 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
   writer->Write(pattern, bytes);
   SewingReport report = ReportOfBytes(bytes, reader, pattern, extension, speed);
   report.trimsUnsupported = sewing.trimJumpsMm && !FormatHasTrims(extension);
+  AddFigures(MeasureStitches(pattern, design, settings, sewing), report);
   return report;
 }
 

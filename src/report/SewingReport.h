@@ -4,10 +4,12 @@
 // format, read back from the file as that format writes it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "design/UTypes.h"
+#include "report/StitchFigures.h"
 #include "stitches/SewingOptions.h"
 
 namespace moraveen {
@@ -28,6 +30,9 @@ struct SewingStop {
   std::string catalog;  // PES, PEC: its catalogue number; otherwise empty
   std::int64_t stitches = 0;
   double lengthM = 0;  // thread on top: the stitch lengths of the stop added up
+  // Measured on the conversion of a design; none for a file read as it stands.
+  std::optional<StitchFigures> figures;
+  std::optional<ChartStitches> chart;
 };
 
 struct SewingReport {
@@ -41,7 +46,9 @@ struct SewingReport {
   double heightMm = 0;
   double minutes = 0;
   SewingSpeed speed;
-  std::vector<SewingStop> stops;  // in sewing order
+  std::vector<SewingStop> stops;         // in sewing order
+  std::optional<StitchFigures> figures;  // over all stops, as theirs
+  std::optional<ChartStitches> chart;
 };
 
 // Converts the design for `extension` (".pes", ".pec", ".pcs", ".xxx") with the `sewing` options,

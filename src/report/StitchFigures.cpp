@@ -259,10 +259,11 @@ class Measurer {
       if (!stitched) block = 0;
       stitched = true;
       if (i == 0 || (commands[i - 1] & 0xFF) != STITCH) continue;  // the landing after a move sews nothing
-      const TAlphaColor colour = ColourOfBlock(block);
-      StitchFigures& figures = BlockFigures(block);
       const TPoint a = at(i - 1);
       const TPoint b = at(i);
+      if (a == b) continue;  // the needle again in its hole lays no thread
+      const TAlphaColor colour = ColourOfBlock(block);
+      StitchFigures& figures = BlockFigures(block);
       const double dx = static_cast<double>(b.X) - a.X;
       const double dy = static_cast<double>(b.Y) - a.Y;
       const double length = std::sqrt(dx * dx + dy * dy);
@@ -285,10 +286,8 @@ class Measurer {
         ++figures.kinds.travel;
       }
       const double mm = length / kUnitsPerMm;
-      if (length > 0) {
-        figures.shortestStitchMm = std::min(figures.shortestStitchMm.value_or(mm), mm);
-        figures.longestStitchMm = std::max(figures.longestStitchMm.value_or(mm), mm);
-      }
+      figures.shortestStitchMm = std::min(figures.shortestStitchMm.value_or(mm), mm);
+      figures.longestStitchMm = std::max(figures.longestStitchMm.value_or(mm), mm);
       if (length < kUnitsPerMm) ++figures.stitchesUnder1mm;
     }
   }

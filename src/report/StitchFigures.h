@@ -15,7 +15,8 @@ class EmbPattern;
 class TTargetSettings;
 class xkvFile;
 
-// Sewn stitches (thread from one needle hole to the next) by what they are.
+// Sewn stitches (thread from one needle hole to another) by what they are. A stitch back into the
+// hole the needle left lays no thread and is none.
 struct StitchKinds {
   std::int64_t legs = 0;    // on a leg of the chart's crosses or quarters (a pass of a rectangle fill)
   std::int64_t travel = 0;  // anywhere else: thread across the fabric the chart does not show

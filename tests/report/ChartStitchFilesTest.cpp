@@ -27,7 +27,7 @@ using test::SegmentOf;
 
 constexpr TAlphaColor Red = 0xFFC8102E;
 constexpr TAlphaColor Green = 0xFF05652D;
-constexpr TAlphaColor Blue = 0xFF9BD3E8;  // used by quarters only
+constexpr TAlphaColor Blue = 0xFF9BD3E8;    // used by quarters only
 constexpr TAlphaColor Yellow = 0xFFFFD200;  // knots and a rhode only
 
 // Cells: red at (0, 0) and (2, 1). Quarters: a lone green one in cell (4, 0); a green half stitch
@@ -38,11 +38,11 @@ struct Quarter {
   TAlphaColor colour;
 };
 const std::vector<Quarter> kQuarters{
-    {9, 0, Green},                                  // lone, top-right of cell (4, 0)
-    {9, 4, Green},  {8, 5, Green},                  // half stitch in cell (4, 2)
-    {6, 2, Green},  {6, 3, Green},  {7, 3, Green},  // three-quarter in cell (3, 1)
-    {1, 4, Green},  {0, 5, Green},  {0, 4, Blue}, {1, 5, Blue},  // two colours in cell (0, 2)
-    {12, 0, Blue},                                  // a colour of quarters only, cell (6, 0)
+    {9, 0, Green},                                              // lone, top-right of cell (4, 0)
+    {9, 4, Green}, {8, 5, Green},                               // half stitch in cell (4, 2)
+    {6, 2, Green}, {6, 3, Green}, {7, 3, Green},                // three-quarter in cell (3, 1)
+    {1, 4, Green}, {0, 5, Green}, {0, 4, Blue},  {1, 5, Blue},  // two colours in cell (0, 2)
+    {12, 0, Blue},                                              // a colour of quarters only, cell (6, 0)
 };
 const std::vector<Node> kKnots{{11, 5}, {13, 3}};  // half-cell points
 const std::vector<Segment> kRhode{SegmentOf({10, 6}, {14, 6}), SegmentOf({12, 4}, {12, 8})};
@@ -56,7 +56,8 @@ xkvFile ChartDesign() {
   auto rhode = std::make_unique<TRhode>();
   rhode->color = Yellow;
   for (const Segment& s : kRhode)
-    rhode->stitches.push_back({{s.first.first, s.first.second}, {s.second.first, s.second.second}, Yellow, 0});
+    rhode->stitches.push_back(
+        {{s.first.first, s.first.second}, {s.second.first, s.second.second}, Yellow, 0});
   design.Rhodes.push_back(std::move(rhode));
   return design;
 }
@@ -85,7 +86,8 @@ TEST_P(ChartStitchFilesTest, EveryQuarterKnotAndRhodeStitchIsSewnAtItsPoints) {
   const xkvFile design = ChartDesign();
   for (const EmbFormat& format : EmbFormats()) {
     SCOPED_TRACE(format.extension);
-    const std::vector<test::GridStop> stops = test::ReadGridStops(format, Encode(format, design, true), 1.5, {0, 0});
+    const std::vector<test::GridStop> stops =
+        test::ReadGridStops(format, Encode(format, design, true), 1.5, {0, 0});
     // Red crosses, green and blue quarters, then the yellow knots and rhode.
     ASSERT_EQ(stops.size(), 4u);
     std::map<TAlphaColor, std::map<Segment, int>> sewn;
@@ -105,7 +107,8 @@ TEST_P(ChartStitchFilesTest, EveryQuarterKnotAndRhodeStitchIsSewnAtItsPoints) {
         return std::hypot(h.x - knot.first, h.y - knot.second) * 1.5 <= 0.5;
       };
       const auto& runs = stops[3].holes;
-      const auto run = std::find_if(runs.begin(), runs.end(), [&](const auto& holes) { return near(holes.front()); });
+      const auto run =
+          std::find_if(runs.begin(), runs.end(), [&](const auto& holes) { return near(holes.front()); });
       ASSERT_NE(run, runs.end()) << "no knot at " << knot.first << ", " << knot.second;
       EXPECT_TRUE(std::all_of(run->begin(), run->end(), near));
       EXPECT_GE(run->size(), 5u) << "a landing and at least four stitches";

@@ -36,33 +36,20 @@ struct GridStop {
 };
 
 // The stops of `bytes` (a file of `format`), with the top-left needle hole put on node `first`.
-// The direction of y is the one that puts most holes on the grid.
 inline std::vector<GridStop> ReadGridStops(const EmbFormat& format, const std::vector<std::uint8_t>& bytes,
                                            double nodeMm, Node first) {
   std::vector<StitchRecord> records;
   const StitchReader reader = StitchReaderFor(std::string(format.extension));
   const double unitsPerMm = reader(bytes, [&](const StitchRecord& r) { records.push_back(r); }).unitsPerMm;
   const bool pcs = format.extension == ".pcs";
-  const auto minimum = [&](int ySign) {
-    std::pair<double, double> min{1e300, 1e300};
-    for (const StitchRecord& r : records) {
-      if (r.command != StitchCommand::Stitch) continue;
-      min.first = std::min(min.first, static_cast<double>(r.x) / unitsPerMm);
-      min.second = std::min(min.second, ySign * static_cast<double>(r.y) / unitsPerMm);
-    }
-    return min;
-  };
-  const auto onGrid = [&](int ySign) {
-    const auto [minX, minY] = minimum(ySign);
-    int count = 0;
-    for (const StitchRecord& r : records) {
-      const double y = (ySign * static_cast<double>(r.y) / unitsPerMm - minY) / nodeMm;
-      count += r.command == StitchCommand::Stitch && std::abs(y - std::round(y)) < 0.07;
-    }
-    return count;
-  };
-  const int ySign = onGrid(1) >= onGrid(-1) ? 1 : -1;
-  const auto [minX, minY] = minimum(ySign);
+  // PCS counts y upwards from the hoop's bottom edge; the others downwards, like the chart.
+  const int ySign = pcs ? -1 : 1;
+  double minX = 1e300, minY = 1e300;
+  for (const StitchRecord& r : records) {
+    if (r.command != StitchCommand::Stitch) continue;
+    minX = std::min(minX, static_cast<double>(r.x) / unitsPerMm);
+    minY = std::min(minY, ySign * static_cast<double>(r.y) / unitsPerMm);
+  }
   std::vector<GridStop> stops(1);
   std::optional<Node> previous;  // the last needle hole, while the thread runs on from it
   for (std::size_t i = 0; i < records.size(); ++i) {
