@@ -43,8 +43,8 @@ void AddCrossings(std::int32_t from, std::int32_t to, const std::vector<std::int
 
 }  // namespace
 
-xkvFile CropDesign(const xkvFile& design, const CellRect& part,
-                   const std::vector<TBackStitch>& backStitches) {
+xkvFile CropDesign(const xkvFile& design, const CellRect& part, const std::vector<TBackStitch>& backStitches,
+                   const std::vector<TFrenchKnot>& knots, const std::vector<TRhode>& rhodes) {
   xkvFile out = WithTextAndColors(design);
   out.width = part.width();
   out.height = part.height();
@@ -55,11 +55,28 @@ xkvFile CropDesign(const xkvFile& design, const CellRect& part,
     std::copy(row, row + part.width(),
               out.Pixels.cells().begin() + static_cast<std::ptrdiff_t>(y) * part.width());
   }
-  const TPoint shift{2 * part.x0, 2 * part.y0};
-  for (TBackStitch stitch : backStitches) {
-    stitch.FromPoint = {stitch.FromPoint.X - shift.X, stitch.FromPoint.Y - shift.Y};
-    stitch.ToPoint = {stitch.ToPoint.X - shift.X, stitch.ToPoint.Y - shift.Y};
-    out.BackStitches.push_back(stitch);
+  const CellGrid& quarters = design.QuarterStitchesPixels;
+  if (!quarters.empty()) {
+    out.QuarterStitchesPixels = CellGrid(2 * part.width(), 2 * part.height());
+    for (std::int32_t y = 0; y < 2 * part.height(); ++y)
+      for (std::int32_t x = 0; x < 2 * part.width(); ++x)
+        out.QuarterStitchesPixels.set(x, y, quarters.at(2 * part.x0 + x, 2 * part.y0 + y));
+  }
+  const auto shifted = [&](TPoint p) { return TPoint{p.X - 2 * part.x0, p.Y - 2 * part.y0}; };
+  const auto shiftedStitch = [&](TBackStitch stitch) {
+    stitch.FromPoint = shifted(stitch.FromPoint);
+    stitch.ToPoint = shifted(stitch.ToPoint);
+    return stitch;
+  };
+  for (const TBackStitch& stitch : backStitches) out.BackStitches.push_back(shiftedStitch(stitch));
+  for (TFrenchKnot knot : knots) {
+    knot.Center = shifted(knot.Center);
+    out.frenchKnots.push_back(knot);
+  }
+  for (const TRhode& rhode : rhodes) {
+    auto moved = rhode.Clone();
+    for (TBackStitch& stitch : moved->stitches) stitch = shiftedStitch(stitch);
+    out.Rhodes.push_back(std::move(moved));
   }
   return out;
 }
@@ -74,11 +91,28 @@ xkvFile TurnDesign(const xkvFile& design) {
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) out.Pixels.set(height - 1 - y, x, design.Pixels.at(x, y));
   }
+  const CellGrid& quarters = design.QuarterStitchesPixels;
+  if (!quarters.empty()) {
+    out.QuarterStitchesPixels = CellGrid(quarters.height(), quarters.width());
+    for (std::int32_t y = 0; y < quarters.height(); ++y)
+      for (std::int32_t x = 0; x < quarters.width(); ++x)
+        out.QuarterStitchesPixels.set(quarters.height() - 1 - y, x, quarters.at(x, y));
+  }
   const auto turn = [height](TPoint p) { return TPoint{2 * height - p.Y, p.X}; };
-  for (TBackStitch stitch : design.BackStitches) {
+  const auto turnStitch = [&](TBackStitch stitch) {
     stitch.FromPoint = turn(stitch.FromPoint);
     stitch.ToPoint = turn(stitch.ToPoint);
-    out.BackStitches.push_back(stitch);
+    return stitch;
+  };
+  for (const TBackStitch& stitch : design.BackStitches) out.BackStitches.push_back(turnStitch(stitch));
+  for (TFrenchKnot knot : design.frenchKnots) {
+    knot.Center = turn(knot.Center);
+    out.frenchKnots.push_back(knot);
+  }
+  for (const auto& rhode : design.Rhodes) {
+    auto turned = rhode->Clone();
+    for (TBackStitch& stitch : turned->stitches) stitch = turnStitch(stitch);
+    out.Rhodes.push_back(std::move(turned));
   }
   return out;
 }
@@ -109,6 +143,34 @@ std::vector<std::vector<TBackStitch>> DealBackStitches(const std::vector<TBackSt
       const std::size_t column = PartAlong(columnStarts, middleX);
       const std::size_t row = PartAlong(rowStarts, middleY);
       parts[row * columnStarts.size() + column].push_back(piece);
+    }
+  }
+  return parts;
+}
+
+std::vector<std::vector<TFrenchKnot>> DealKnots(const std::vector<TFrenchKnot>& knots,
+                                                const std::vector<std::int32_t>& columnStarts,
+                                                const std::vector<std::int32_t>& rowStarts) {
+  std::vector<std::vector<TFrenchKnot>> parts(columnStarts.size() * rowStarts.size());
+  for (const TFrenchKnot& knot : knots) {
+    const std::size_t column = PartAlong(columnStarts, knot.Center.X);
+    const std::size_t row = PartAlong(rowStarts, knot.Center.Y);
+    parts[row * columnStarts.size() + column].push_back(knot);
+  }
+  return parts;
+}
+
+std::vector<std::vector<TRhode>> DealRhodes(const std::vector<std::unique_ptr<TRhode>>& rhodes,
+                                            const std::vector<std::int32_t>& columnStarts,
+                                            const std::vector<std::int32_t>& rowStarts) {
+  std::vector<std::vector<TRhode>> parts(columnStarts.size() * rowStarts.size());
+  for (const auto& rhode : rhodes) {
+    std::vector<std::vector<TBackStitch>> pieces = DealBackStitches(rhode->stitches, columnStarts, rowStarts);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      if (pieces[k].empty()) continue;
+      TRhode part = *rhode->Clone();
+      part.stitches = std::move(pieces[k]);
+      parts[k].push_back(std::move(part));
     }
   }
   return parts;

@@ -4,6 +4,7 @@
 // conversion reads: the cells, the colour table, the back stitches, title and description.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "design/UTypes.h"
@@ -22,9 +23,10 @@ struct CellRect {
   friend bool operator==(const CellRect&, const CellRect&) = default;
 };
 
-// The cells of `part`, renumbered from its top-left cell, with `backStitches` (points on the
-// design's half-cell grid, inside the part) moved with them.
-xkvFile CropDesign(const xkvFile& design, const CellRect& part, const std::vector<TBackStitch>& backStitches);
+// The cells and quarter cells of `part`, renumbered from its top-left cell, with `backStitches`,
+// `knots` and `rhodes` (points on the design's half-cell grid, inside the part) moved with them.
+xkvFile CropDesign(const xkvFile& design, const CellRect& part, const std::vector<TBackStitch>& backStitches,
+                   const std::vector<TFrenchKnot>& knots = {}, const std::vector<TRhode>& rhodes = {});
 
 // The design turned clockwise by 90 degrees: its first row becomes its last column.
 xkvFile TurnDesign(const xkvFile& design);
@@ -37,5 +39,15 @@ xkvFile TurnDesign(const xkvFile& design);
 std::vector<std::vector<TBackStitch>> DealBackStitches(const std::vector<TBackStitch>& stitches,
                                                        const std::vector<std::int32_t>& columnStarts,
                                                        const std::vector<std::int32_t>& rowStarts);
+
+// Each knot to the part that holds its point (on a line between parts: the later part).
+std::vector<std::vector<TFrenchKnot>> DealKnots(const std::vector<TFrenchKnot>& knots,
+                                                const std::vector<std::int32_t>& columnStarts,
+                                                const std::vector<std::int32_t>& rowStarts);
+
+// Each rhode's stitches dealt like back stitches; a part gets the rhode with the pieces it holds.
+std::vector<std::vector<TRhode>> DealRhodes(const std::vector<std::unique_ptr<TRhode>>& rhodes,
+                                            const std::vector<std::int32_t>& columnStarts,
+                                            const std::vector<std::int32_t>& rowStarts);
 
 }  // namespace moraveen

@@ -51,7 +51,7 @@ bool IsHoopSide(double millimetres) { return millimetres > 0 && millimetres <= k
 std::span<const Hoop> CommonHoops() { return kCommonHoops; }
 
 std::optional<Hoop> DefaultHoopFor(std::string_view fileName) {
-  const std::string extension = ExtensionOf(fileName);
+  const std::string extension = LowerExtensionOf(fileName);
   for (const EmbFormat& format : EmbFormats()) {
     if (format.extension == extension) return Hoop{double(format.hoopWidth), double(format.hoopHeight)};
   }

@@ -1,5 +1,6 @@
 #include "hoops/HoopConversion.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "hoops/SplitPlan.h"
 #include "stitches/BuildEmbPattern.h"
 #include "stitches/Interfaces.h"
+#include "stitches/NeedleExtent.h"
 
 namespace moraveen {
 
@@ -26,6 +28,14 @@ TTargetSettings TurnedSettings(const TTargetSettings& settings) {
   TTargetSettings turned = settings;
   turned.SetWidthOfCrosses(settings.HeightOfCrosses());
   turned.SetHeightOfCrosses(settings.WidthOfCrosses());
+  return turned;
+}
+
+// Turned by 90 degrees clockwise, a '/' leg runs '\' on the machine: the hand-made look keeps its
+// top leg on the fabric.
+SewingOptions TurnedSewing(const SewingOptions& sewing) {
+  SewingOptions turned = sewing;
+  turned.topLeg = sewing.topLeg == TopLeg::Slash ? TopLeg::Backslash : TopLeg::Slash;
   return turned;
 }
 
@@ -55,15 +65,16 @@ HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& 
 }
 
 std::unique_ptr<EmbPattern> Build(const std::string& fileName, const xkvFile& design, const Conversion& c,
-                                  const TTargetSettings& settings) {
-  return BuildPatternFor(fileName, design, c.colorList, settings, c.sewing);
+                                  const TTargetSettings& settings, const SewingOptions& sewing) {
+  return BuildPatternFor(fileName, design, c.colorList, settings, sewing);
 }
 
-// The stitched size of a built pattern in millimetres: the extent of every point, which the
+// The stitched size of a built pattern in millimetres: the extent of its needle holes, which the
 // writers do not change.
 StitchedSize SizeOf(const EmbPattern& pattern) {
-  if (pattern.size() == 0) return {};
-  return {pattern.stitches.getWidth() / 10, pattern.stitches.getHeight() / 10};
+  const NeedleExtent extent = NeedleExtentOf(pattern);
+  if (extent.empty) return {};
+  return {extent.Width() / 10, extent.Height() / 10};
 }
 
 // The whole design's pattern, turned when it fits only that way and turning was asked for; the
@@ -74,13 +85,14 @@ struct WholePattern {
 };
 
 WholePattern BuildWhole(const std::string& fileName, const xkvFile& design, const Conversion& c) {
-  WholePattern whole{Build(fileName, design, c, c.settings), {c.hoop, false, false}};
+  WholePattern whole{Build(fileName, design, c, c.settings, c.sewing), {c.hoop, false, false}};
   const StitchedSize size = SizeOf(*whole.pattern);
   whole.fit.fits = Fits(size.width, size.height, c.hoop);
-  if (!c.options.rotate || FitsAsItIs(size.width, size.height, c.hoop) || !whole.fit.fits) return whole;
-  auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings));
+  if (!c.options.rotate || FitsAsItIs(size.width, size.height, c.hoop)) return whole;
+  auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings), TurnedSewing(c.sewing));
   const StitchedSize turnedSize = SizeOf(*turned);
-  // A rectangle fill is not symmetric: keep the turn only when it really fits as it is.
+  // A rectangle fill is not symmetric: the turned design is sewn anew, and the turn kept only when
+  // that really fits as it is (it may where the design as it is would not fit either way).
   if (!FitsAsItIs(turnedSize.width, turnedSize.height, c.hoop)) return whole;
   return {std::move(turned), {c.hoop, true, true}};
 }
@@ -98,23 +110,36 @@ bool HasCells(const xkvFile& design) {
   return false;
 }
 
+bool HasChartStitches(const xkvFile& design) {
+  const auto quarter = [&](std::int16_t cell) { return design.findColor(cell) != nullptr; };
+  return !design.frenchKnots.empty() || !design.Rhodes.empty() ||
+         std::ranges::any_of(design.QuarterStitchesPixels.cells(), quarter);
+}
+
 std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& design, const Conversion& c) {
   const SplitPlan plan =
       PlanSplit(design.Pixels.width(), design.Pixels.height(), c.settings, c.hoop, c.options.marks);
   const auto columns = static_cast<std::int32_t>(plan.columnStarts.size());
   const auto rows = static_cast<std::int32_t>(plan.rowStarts.size());
+  const std::size_t partCount = plan.parts.size();
   const auto backStitches = c.settings.WriteBackStitches()
                                 ? DealBackStitches(design.BackStitches, plan.columnStarts, plan.rowStarts)
-                                : std::vector<std::vector<TBackStitch>>(plan.parts.size());
+                                : std::vector<std::vector<TBackStitch>>(partCount);
+  const bool all = c.sewing.allStitches;
+  const auto knots = all ? DealKnots(design.frenchKnots, plan.columnStarts, plan.rowStarts)
+                         : std::vector<std::vector<TFrenchKnot>>(partCount);
+  const auto rhodes = all ? DealRhodes(design.Rhodes, plan.columnStarts, plan.rowStarts)
+                          : std::vector<std::vector<TRhode>>(partCount);
   struct Cropped {
     std::size_t k;
     xkvFile design;
   };
   std::vector<Cropped> cropped;
-  for (std::size_t k = 0; k < plan.parts.size(); ++k) {
-    xkvFile part = CropDesign(design, plan.parts[k], backStitches[k]);
+  for (std::size_t k = 0; k < partCount; ++k) {
+    xkvFile part = CropDesign(design, plan.parts[k], backStitches[k], knots[k], rhodes[k]);
     // A part with nothing to sew is left out rather than written as an empty hooping.
-    if (HasCells(part) || !part.BackStitches.empty()) cropped.push_back({k, std::move(part)});
+    if (HasCells(part) || !part.BackStitches.empty() || (all && HasChartStitches(part)))
+      cropped.push_back({k, std::move(part)});
   }
   const auto count = static_cast<std::int32_t>(cropped.size());
   const CellMetrics metrics = CellMetrics::From(c.settings);
@@ -123,7 +148,7 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
     const auto k = static_cast<std::int32_t>(cropped[i].k);
     const CellRect& cells = plan.parts[cropped[i].k];
     const std::string partName = PartFileName(fileName, i + 1, count);
-    auto pattern = Build(partName, cropped[i].design, c, c.settings);
+    auto pattern = Build(partName, cropped[i].design, c, c.settings, c.sewing);
     if (c.options.marks) {
       pattern = WithAlignmentMarks(
           std::move(pattern), MarkCentres(k % columns, k / columns, columns, rows, cells.width() * metrics.cw,
@@ -167,11 +192,16 @@ std::string FitText(const HoopFit& fit) {
   return "fits the " + HoopText(fit.hoop) + " hoop" + (fit.rotated ? " turned by 90 degrees" : "");
 }
 
-StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                            const TTargetSettings& settings, const SewingOptions& sewing) {
-  EmbPattern pattern(settings);
-  BuildEmbPattern(pattern, "", design, colorList, settings, sewing);
-  return SizeOf(pattern);
+std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& design,
+                                   const std::vector<TColorSymbols>& colorList,
+                                   const TTargetSettings& settings, const HoopOptions& options,
+                                   const SewingOptions& sewing) {
+  const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
+  if (!defaultHoop) return std::nullopt;
+  const Conversion c{colorList,        settings, sewing, options, options.hoop.value_or(*defaultHoop),
+                     Encoded::InMemory};
+  const WholePattern whole = BuildWhole(fileName, design, c);
+  return DesignFit{SizeOf(*whole.pattern), whole.fit};
 }
 
 void SaveHoopedFiles(const std::vector<HoopedFile>& files) {

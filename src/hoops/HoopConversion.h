@@ -61,13 +61,22 @@ struct HoopedFile {
 // "fits the 130 x 180 mm hoop", "... turned by 90 degrees" or "does not fit the 130 x 180 mm hoop".
 std::string FitText(const HoopFit& fit);
 
-// The stitched size in millimetres (the extent of every point of the conversion) and its fit.
+// The stitched size in millimetres (the extent of the needle holes of the conversion) and its fit.
 struct StitchedSize {
   double width = 0;
   double height = 0;
 };
-StitchedSize StitchedSizeOf(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                            const TTargetSettings& settings, const SewingOptions& sewing = {});
+struct DesignFit {
+  StitchedSize size;  // of the file as written: turned when it was
+  HoopFit fit;
+};
+// What converting the design for `fileName` as a whole gives, by the same rules as EncodeForHoop:
+// turned (with `options.rotate`) only when the turned conversion fits. nullopt when no format takes
+// the extension; Error when the conversion fails.
+std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& design,
+                                   const std::vector<TColorSymbols>& colorList,
+                                   const TTargetSettings& settings, const HoopOptions& options,
+                                   const SewingOptions& sewing = {});
 
 // The files that converting the design for `fileName` (with `sewing`) gives: the whole design, or with
 // `options.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the

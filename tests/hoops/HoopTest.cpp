@@ -31,7 +31,7 @@ TEST(Hoop, EachFormatHasItsDefaultHoop) {
   EXPECT_EQ(DefaultHoopFor("rose.pec"), (Hoop{100, 100}));
   EXPECT_EQ(DefaultHoopFor("rose.pcs"), (Hoop{120, 115}));
   EXPECT_EQ(DefaultHoopFor("rose.xxx"), (Hoop{250, 450}));
-  EXPECT_FALSE(DefaultHoopFor("rose.PES").has_value());
+  EXPECT_EQ(DefaultHoopFor("ROSE.PES"), (Hoop{130, 180}));
   EXPECT_FALSE(DefaultHoopFor("rose").has_value());
 }
 

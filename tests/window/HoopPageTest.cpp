@@ -6,6 +6,8 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
 
+#include "output/ReadEmbFile.h"
+#include "stitches/NeedleExtent.h"
 #include "window/ToggleSwitch.h"
 #include "window/WindowFixture.h"
 
@@ -43,8 +45,33 @@ TEST_F(HoopPageTest, DesignPageShowsTheStitchedSizeAndFitForTheChosenHoop) {
   Find<ToggleSwitch>("SwitchRotate")->setChecked(true);
   ChooseHoop("200 x 300 mm");
   EXPECT_EQ(FitText(), "Stitched 183.6 x 6.0 mm: fits the 200 x 300 mm hoop");
+  // Turned, the rectangle fill of 3 x 90 mm cells reaches 90 mm sideways and fits no better:
+  // the design is written as it is, to be hooped sideways.
   ChooseHoop("160 x 260 mm");
-  EXPECT_EQ(FitText(), "Stitched 183.6 x 6.0 mm: fits the 160 x 260 mm hoop turned by 90 degrees");
+  EXPECT_EQ(FitText(), "Stitched 183.6 x 6.0 mm: fits the 160 x 260 mm hoop");
+}
+
+// The label says what Convert writes. Cells 3 mm wide and 60 mm tall, filled with 200 passes
+// 0.3 mm apart that reach far past the last cell: 85.6 x 120 mm, which fits no way round. Turned,
+// the cells are 60 mm wide and 3 mm tall, ten passes each: 63.6 x 9.0 mm, which fits the
+// 100 x 100 hoop as it is.
+TEST_F(HoopPageTest, TheFitLabelShowsTheFileConvertWritesWhenOnlyTheTurnedDesignFits) {
+  ShowWindow();
+  OpenDesign(WriteDesign("small.xkv"));
+  Find<QDoubleSpinBox>("SbCsHeight")->setValue(60);
+  ChooseHoop("100 x 100 mm");
+  EXPECT_EQ(FitText(), "Stitched 85.6 x 120.0 mm: does not fit the 100 x 100 mm hoop");
+  Find<ToggleSwitch>("SwitchRotate")->setChecked(true);
+  EXPECT_EQ(FitText(), "Stitched 63.6 x 9.0 mm: fits the 100 x 100 mm hoop turned by 90 degrees");
+
+  const std::filesystem::path target = Root() / "out" / "small.pes";
+  std::filesystem::create_directories(target.parent_path());
+  dialogs->saveAnswers.push_back(target.string());
+  Click("btnConvert");
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  const NeedleExtent written = NeedleExtentOf(*ReadEmbFile(target.string()));
+  EXPECT_DOUBLE_EQ(written.Width(), 636);
+  EXPECT_DOUBLE_EQ(written.Height(), 90);
 }
 
 TEST_F(HoopPageTest, HoopChoicesAreRememberedInTheOptionsFileNotInTheSettings) {
