@@ -8,6 +8,7 @@
 #include "settings/uTargetCore.h"
 #include "stitches/BuildEmbPattern.h"
 #include "stitches/Interfaces.h"
+#include "stitches/NeedleExtent.h"
 
 namespace moraveen {
 namespace {
@@ -18,15 +19,15 @@ ConversionSummary Summarize(const EmbPattern& pattern) {
   const auto commands = pattern.stitches.commandData();
   for (std::int32_t i = 0; i < pattern.size(); ++i) summary.stitches += (commands[i] & 0xFF) == STITCH;
   summary.colors = pattern.getThreadCount();
-  if (pattern.size() > 0) {
-    summary.width = pattern.stitches.getWidth();
-    summary.height = pattern.stitches.getHeight();
+  if (const NeedleExtent extent = NeedleExtentOf(pattern); !extent.empty) {
+    summary.width = extent.Width();
+    summary.height = extent.Height();
   }
   return summary;
 }
 
 const EmbFormat* FormatOfFile(const std::string& fileName) {
-  const std::string extension = ExtensionOf(fileName);
+  const std::string extension = LowerExtensionOf(fileName);
   for (const EmbFormat& format : EmbFormats()) {
     if (extension == format.extension) return &format;
   }

@@ -27,12 +27,12 @@ enum class WriteOutcome { Written, NoWriterForExtension };
 struct ConversionSummary {
   std::int64_t stitches = 0;  // stitch points, without jumps, colour changes and the end
   std::int32_t colors = 0;    // threads
-  double width = 0;           // extent of all points, in tenths of a millimetre
+  double width = 0;           // extent of the needle holes, in tenths of a millimetre
   double height = 0;
 };
 
-// The extension is everything from the last dot after the last '/' or '\', compared exactly with
-// those of the format table; null for any other, including ".PES" and none at all.
+// The extension is everything from the last dot after the last '/' or '\', compared with those of
+// the format table without regard to case (".PES" is PES); null for any other and for none at all.
 std::shared_ptr<Writer> CreateWriterForFile(const std::string& fileName);
 
 // The format table's extensions, in its order.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -146,6 +147,16 @@ TEST_F(CliTest, BatchConvertsEveryDesignIntoTheFolderAndGoesOnAfterAFailure) {
   EXPECT_EQ(result.err.rfind("moraveen-cli: " + missing.string() + ": ", 0), 0u) << result.err;
 }
 
+TEST_F(CliTest, AnOutputNameInCapitalsIsWrittenInItsFormat) {
+  const fs::path output = scratch / "TINY.PES";
+  const CliResult result = RunCli(scratch, WithLibrary({"convert", design.string(), "-o", output.string()}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::ifstream file(output, std::ios::binary);
+  std::string magic(4, '\0');
+  file.read(magic.data(), 4);
+  EXPECT_EQ(magic, "#PES");
+}
+
 TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
   const fs::path broken = WriteBrokenDesign("broken.xkv");
 
@@ -160,10 +171,6 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
        {"convert", design.string(), "-o", (scratch / "tiny.exp").string()},
        1,
        "nothing was written (supported: .pes, .pec, .pcs, .xxx, .dst)"},
-      {"upper-case extension",
-       {"convert", design.string(), "-o", (scratch / "tiny.PES").string()},
-       1,
-       "nothing was written"},
       {"unreadable design", {"convert", broken.string(), "-f", "pes"}, 1, "string length 40000 exceeds 9999"},
       {"missing design", {"info", (scratch / "nope.xkv").string()}, 1, "moraveen-cli: "},
       {"unknown option", {"convert", design.string(), "--sideways"}, 2, "sideways"},

@@ -49,7 +49,7 @@ struct ExtensionCase {
 
 class WriterForFile : public ::testing::TestWithParam<ExtensionCase> {};
 
-TEST_P(WriterForFile, PicksByExactExtension) {
+TEST_P(WriterForFile, PicksByExtensionInAnyCase) {
   EXPECT_EQ(KindOf(CreateWriterForFile(GetParam().fileName)), GetParam().kind);
 }
 
@@ -58,9 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExtensionCase{"pes", "/home/ann/rose.pes", Kind::Pes}, ExtensionCase{"pec", "rose.pec", Kind::Pec},
         ExtensionCase{"pcs", "C:\\Out\\rose.pcs", Kind::Pcs}, ExtensionCase{"xxx", "rose.xxx", Kind::Xxx},
-        ExtensionCase{"upper_case_has_no_writer", "rose.PES", Kind::None},
-        ExtensionCase{"mixed_case_has_no_writer", "rose.Pes", Kind::None},
-        ExtensionCase{"no_extension", "rose", Kind::None},
+        ExtensionCase{"upper_case", "ROSE.PES", Kind::Pes},
+        ExtensionCase{"mixed_case", "rose.Dst", Kind::Dst}, ExtensionCase{"no_extension", "rose", Kind::None},
         ExtensionCase{"dot_only_in_a_windows_folder", "D:\\a.pes\\rose", Kind::None},
         ExtensionCase{"dot_only_in_a_folder", "/tmp/a.pes/rose", Kind::None},
         ExtensionCase{"last_dot_decides", "rose.pes.bak", Kind::None},
@@ -147,14 +146,14 @@ class WriteEmbFileOnDisk : public ::testing::Test {
 };
 
 TEST_F(WriteEmbFileOnDisk, NoWriterBuildsNothingAndTouchesNoFile) {
-  Put(folder / "rose.PES", {1, 2, 3});
+  Put(folder / "rose.exp", {1, 2, 3});
   TTargetSettings broken = settings;
   broken.SetThreadThik(0.0f);  // would fail if a pattern were built
-  EXPECT_EQ(WriteEmbFile(File("rose.PES"), design, WideColors, broken), WriteOutcome::NoWriterForExtension);
+  EXPECT_EQ(WriteEmbFile(File("rose.exp"), design, WideColors, broken), WriteOutcome::NoWriterForExtension);
   EXPECT_EQ(WriteEmbFile(File("rose"), design, WideColors, broken), WriteOutcome::NoWriterForExtension);
-  EXPECT_EQ(Read(folder / "rose.PES"), (Bytes{1, 2, 3}));
-  EXPECT_EQ(Names(), std::vector<std::string>{"rose.PES"});
-  EXPECT_FALSE(EncodeEmbFile("rose.PES", design, WideColors, settings).has_value());
+  EXPECT_EQ(Read(folder / "rose.exp"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(Names(), std::vector<std::string>{"rose.exp"});
+  EXPECT_FALSE(EncodeEmbFile("rose.exp", design, WideColors, settings).has_value());
 }
 
 TEST_F(WriteEmbFileOnDisk, WrittenFileIsTheInMemoryEncodingForEveryFormat) {
