@@ -12,19 +12,53 @@
 namespace moraveen::cli {
 namespace {
 
+template <typename Value>
+nlohmann::ordered_json OrNull(const std::optional<Value>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+// The measured figures of a stop or of the whole report, beside its other keys.
+void AddFigures(nlohmann::ordered_json& object, const std::optional<StitchFigures>& figures,
+                const std::optional<ChartStitches>& chart) {
+  if (figures) {
+    const StitchKinds& kinds = figures->kinds;
+    object["stitchKinds"] = {{"legs", kinds.legs}, {"travel", kinds.travel}, {"edge", kinds.edge},
+                             {"back", kinds.back}, {"lock", kinds.lock},     {"knot", kinds.knot}};
+    object["passesPerLeg"] = figures->passesMin ? nlohmann::ordered_json{{"min", *figures->passesMin},
+                                                                         {"max", *figures->passesMax}}
+                                                : nlohmann::ordered_json();
+    object["topLegShare"] = OrNull(figures->topLegShare);
+    object["shortestStitchMm"] = OrNull(figures->shortestStitchMm);
+    object["longestStitchMm"] = OrNull(figures->longestStitchMm);
+    object["stitchesUnder1mm"] = figures->stitchesUnder1mm;
+  }
+  if (chart) {
+    object["chartStitches"] = {{"full", chart->full},
+                               {"quarter", chart->quarter},
+                               {"knot", chart->knot},
+                               {"rhode", chart->rhode},
+                               {"back", chart->back}};
+    object["partialOnly"] = chart->PartialOnly();
+  }
+}
+
 nlohmann::ordered_json ReportJson(const SewingReport& report) {
   auto stops = nlohmann::ordered_json::array();
   for (const SewingStop& stop : report.stops) {
-    stops.push_back({{"order", stop.order},
-                     {"color", EmbThread::GetHexColor(stop.designColor)},
-                     {"thread", stop.thread},
-                     {"catalog", stop.catalog},
-                     {"stitches", stop.stitches},
-                     {"lengthM", stop.lengthM}});
+    nlohmann::ordered_json entry{
+        {"order", stop.order},       {"color", EmbThread::GetHexColor(stop.designColor)},
+        {"thread", stop.thread},     {"catalog", stop.catalog},
+        {"stitches", stop.stitches}, {"lengthM", stop.lengthM}};
+    AddFigures(entry, stop.figures, stop.chart);
+    stops.push_back(std::move(entry));
   }
-  return {{"stitches", report.stitches}, {"jumps", report.jumps},     {"colorChanges", report.colorChanges},
-          {"trims", report.trims},       {"widthMm", report.widthMm}, {"heightMm", report.heightMm},
-          {"minutes", report.minutes},   {"stops", std::move(stops)}};
+  nlohmann::ordered_json json{
+      {"stitches", report.stitches}, {"jumps", report.jumps},     {"colorChanges", report.colorChanges},
+      {"trims", report.trims},       {"widthMm", report.widthMm}, {"heightMm", report.heightMm},
+      {"minutes", report.minutes}};
+  AddFigures(json, report.figures, report.chart);
+  json["stops"] = std::move(stops);
+  return json;
 }
 
 }  // namespace

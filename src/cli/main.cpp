@@ -19,6 +19,8 @@
 #include "hoops/Hoop.h"
 #include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
+#include "settings/FabricCount.h"
+#include "stitches/SewingOptions.h"
 
 namespace {
 
@@ -42,10 +44,23 @@ void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
   // Beyond these ranges a value is a usage error; within them the conversion checks the rest
   // (a size of 0, a fill lower than the thread) as it does for stored settings.
   const auto millimetres = CLI::Range(0.0f, 100.0f);
-  command.add_option("--cross-width", settings.crossWidth, "Width of one cross in mm (above 0)")
-      ->check(millimetres);
-  command.add_option("--cross-height", settings.crossHeight, "Height of one cross in mm (above 0)")
-      ->check(millimetres);
+  auto* width =
+      command.add_option("--cross-width", settings.crossWidth, "Width of one cross in mm (above 0)")
+          ->check(millimetres);
+  auto* height =
+      command.add_option("--cross-height", settings.crossHeight, "Height of one cross in mm (above 0)")
+          ->check(millimetres);
+  command
+      .add_option_function<double>(
+          "--count",
+          [&settings](double count) {
+            settings.crossWidth = settings.crossHeight = moraveen::CrossSizeOfCount(count);
+          },
+          "Cross size of a fabric of N crosses per inch (14: 1.81 x 1.81 mm)")
+      ->option_text("N")
+      ->check(CLI::Range(1.0, 100.0))
+      ->excludes(width)
+      ->excludes(height);
   command.add_option("--thread", settings.thread, "Machine thread thickness in mm")
       ->check(CLI::Range(0.1f, 100.0f));
   auto* cross = command.add_flag_callback(
@@ -113,6 +128,37 @@ void AddSewingOptions(CLI::App& command, moraveen::SewingOptions& sewing) {
   command.add_option("--trim-jumps", sewing.trimJumpsMm, "Trim before every jump longer than MM mm")
       ->option_text("MM")
       ->check(CLI::Range(0.0, 1000.0));
+  std::vector<std::string> styles;
+  for (const auto& entry : moraveen::kStitchStyleNames) styles.emplace_back(entry.name);
+  command
+      .add_option_function<std::string>(
+          "--style", [&sewing](const std::string& name) { sewing.style = *moraveen::StitchStyleNamed(name); },
+          "How each cell is sewn: as-set (the settings' cross or rectangle), cross, cross-hand, upright, "
+          "double or half")
+      ->option_text("NAME")
+      ->check(CLI::IsMember(styles));
+  command
+      .add_option("--passes", sewing.passes,
+                  "Passes of every leg: 2 or 4 for cross, upright and double, "
+                  "1 or 2 for cross-hand and half (default: 2)")
+      ->option_text("N")
+      ->check(CLI::Range(1, 4));
+  command
+      .add_option_function<std::string>(
+          "--top-leg",
+          [&sewing](const std::string& leg) {
+            sewing.topLeg = leg == "/" ? moraveen::TopLeg::Slash : moraveen::TopLeg::Backslash;
+          },
+          "The leg sewn last in every cross, so it lies on top: / (default) or \\")
+      ->option_text("/|\\")
+      ->check(CLI::IsMember({"/", "\\"}));
+  command.add_flag("--all-stitches", sewing.allStitches, "Sew quarter stitches, French knots and rhodes too");
+}
+
+// The passes a style takes, once the whole command line is known.
+void CheckPasses(const moraveen::SewingOptions& sewing) {
+  if (const std::optional<std::string> problem = moraveen::PassesProblem(sewing))
+    throw CLI::ValidationError("--passes", *problem);
 }
 
 }  // namespace
@@ -220,6 +266,10 @@ int main(int argc, char** argv) {
         throw CLI::ValidationError("convert", "-o takes exactly one design; use -f for several");
       }
     }
+    for (const auto* sewing : {&convert.sewing, &report.sewing, &verify.sewing}) CheckPasses(*sewing);
+#ifdef MORAVEEN_PREVIEW
+    for (const auto* sewing : {&simulate.sewing, &sheet.sewing}) CheckPasses(*sewing);
+#endif
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     // Help and version are successes; every other parse error is a usage error.

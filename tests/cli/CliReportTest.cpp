@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ TEST_F(CliTest, ReportJsonCountsStitchesAndNamesThePecThreads) {
   std::vector<std::string> keys;
   for (const auto& item : report.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"stitches", "jumps", "colorChanges", "trims", "widthMm",
-                                            "heightMm", "minutes", "stops"}));
+                                            "heightMm", "minutes", "stitchKinds", "passesPerLeg",
+                                            "topLegShare", "shortestStitchMm", "longestStitchMm",
+                                            "stitchesUnder1mm", "chartStitches", "partialOnly", "stops"}));
   // 3 crosses of 4 stitches and a back stitch of 2; a colour change to the back stitch.
   EXPECT_EQ(report["stitches"], 14);
   EXPECT_EQ(report["jumps"], 1);
@@ -47,6 +50,68 @@ TEST_F(CliTest, ReportJsonCountsStitchesAndNamesThePecThreads) {
   EXPECT_EQ(report["stops"][2]["stitches"], 2);
   // The back stitch runs 3 cells, 60 units: 6 mm of thread.
   EXPECT_NEAR(report["stops"][2]["lengthM"].get<double>(), 0.006, 1e-9);
+  // Each cross of the settings: two legs, '/' sewn last, and a stitch along its bottom edge.
+  EXPECT_EQ(report["stitchKinds"],
+            (nlohmann::ordered_json{
+                {"legs", 6}, {"travel", 0}, {"edge", 3}, {"back", 1}, {"lock", 0}, {"knot", 0}}));
+  EXPECT_EQ(report["passesPerLeg"], (nlohmann::ordered_json{{"min", 1}, {"max", 1}}));
+  EXPECT_EQ(report["topLegShare"], 1.0);
+  EXPECT_EQ(report["stitchesUnder1mm"], 0);
+  EXPECT_NEAR(report["shortestStitchMm"].get<double>(), 2.0, 1e-9);  // an edge
+  EXPECT_NEAR(report["longestStitchMm"].get<double>(), 6.0, 1e-9);   // the back stitch
+  EXPECT_EQ(report["stops"][2]["stitchKinds"]["back"], 1);
+  EXPECT_EQ(report["stops"][2]["passesPerLeg"], nullptr);
+}
+
+// The stitch styles measured as the cloth will show them: every leg its passes, the top leg last,
+// no thread outside the legs and nothing shorter than a millimetre.
+TEST_F(CliTest, ReportOfAStyleMeasuresItsLegsAndTopLegs) {
+  const CliResult result =
+      RunCli(scratch, WithLibrary({"report", design.string(), "--json", "--style", "cross", "--passes", "4",
+                                   "--cross-width", "3", "--cross-height", "3", "--back-stitches"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto report = nlohmann::ordered_json::parse(result.out);
+  // Three cells of four half-legs sewn four times each.
+  EXPECT_EQ(report["stitchKinds"]["legs"], 48);
+  EXPECT_EQ(report["stitchKinds"]["travel"], 0);
+  EXPECT_EQ(report["stitchKinds"]["edge"], 0);
+  EXPECT_EQ(report["passesPerLeg"], (nlohmann::ordered_json{{"min", 4}, {"max", 4}}));
+  EXPECT_EQ(report["topLegShare"], 1.0);
+  EXPECT_EQ(report["stitchesUnder1mm"], 0);
+  EXPECT_NEAR(report["shortestStitchMm"].get<double>(), std::sqrt(2.0) * 1.5, 0.01);
+}
+
+TEST_F(CliTest, StyleOptionsAreCheckedBeforeAnythingIsSewn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"odd passes for a half-leg style", {"--style", "cross", "--passes", "3"}, 2, "2 or 4 times, not 3"},
+      {"four passes corner to corner", {"--style", "cross-hand", "--passes", "4"}, 2, "1 or 2 times, not 4"},
+      {"unknown style", {"--style", "satin"}, 2, "satin"},
+      {"18 count is too fine for half-legs", {"--style", "cross", "--count", "18"}, 1, "stitches of 0.99 mm"},
+      {"a count and a width", {"--count", "14", "--cross-width", "2"}, 2, "excludes"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"report", design.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult result = RunCli(scratch, WithLibrary(args));
+    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << "\n" << result.err;
+  }
+}
+
+TEST_F(CliTest, AFabricCountSetsTheCrossSize) {
+  const CliResult result = RunCli(scratch, WithLibrary({"report", design.string(), "--json", "--count", "14",
+                                                        "--stitch-like-cross", "--no-back-stitches"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  // One row of three cells of 1.81 mm, each sewn on whole tenths of a millimetre (19 units).
+  const auto report = nlohmann::ordered_json::parse(result.out);
+  EXPECT_NEAR(report["widthMm"].get<double>(), 5.7, 1e-9);
+  EXPECT_NEAR(report["heightMm"].get<double>(), 1.9, 1e-9);
 }
 
 TEST_F(CliTest, ReportTextForXxxNamesTheColoursWrittenAndTheSpeed) {
