@@ -68,6 +68,13 @@ class SheetPainter {
       Text(line, 10, false, 0);
       y_ += Dots(5.5);
     }
+    if (std::ranges::any_of(report.stops,
+                            [](const SewingStop& stop) { return stop.chart && stop.chart->PartialOnly(); })) {
+      Text(QStringLiteral(
+               "Threads marked (partial only) sew nothing but quarter stitches, French knots or rhodes"),
+           10, false, 0);
+      y_ += Dots(5.5);
+    }
     y_ += Dots(3);
     if (!stitchOut.isNull()) {
       const QSize fitted = stitchOut.size().scaled(QSize(width_, static_cast<int>(Dots(kPictureHeightMm))),
@@ -125,7 +132,9 @@ class SheetPainter {
     painter_.drawRect(QRectF(Dots(14), y_ + Dots(1), Dots(9), Dots(6)));
     Text(QString::number(stop.order), 10, false, 6);
     Text(QString::fromStdString(ColorHexName(stop.designColor)), 9, false, 25);
-    Text(ThreadName(stop), 10, false, 44);
+    Text(ThreadName(stop) +
+             (stop.chart && stop.chart->PartialOnly() ? QStringLiteral(" (partial only)") : QString()),
+         10, false, 44);
     Text(QString::number(stop.stitches), 10, false, 118);
     Text(Format("%.2f m", stop.lengthM), 10, false, 148);
     y_ += Dots(kRowMm);

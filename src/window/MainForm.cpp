@@ -39,6 +39,7 @@
 #include "window/ConvertStatus.h"
 #include "window/DropOpen.h"
 #include "window/EmbroideryFiles.h"
+#include "window/FabricCountChoice.h"
 #include "window/FitImage.h"
 #include "window/HelpPage.h"
 #include "window/HoopChoice.h"
@@ -239,7 +240,7 @@ QWidget* TFMain::CreateDesignPage() {
       [this] {
         return openedEmbroidery_.empty() ? SewingOf(session_, store_.TargetSettings(),
                                                     sewingGroup_ ? sewingGroup_->Options() : SewingOptions{})
-                                         : SewingOfFile(openedEmbroidery_);
+                                         : SewingOfFile(openedEmbroidery_, ThreadWidthMm());
       },
       page);
   stitchView_->setObjectName(QStringLiteral("stitchView"));
@@ -336,6 +337,9 @@ QWidget* TFMain::CreateSettingsPage() {
   // The values the controls carry until the stored settings are shown.
   SbCsWidth = SettingSpinBox(QStringLiteral("SbCsWidth"), 2, page);
   SbCsHeight = SettingSpinBox(QStringLiteral("SbCsHeight"), 2, page);
+  // A fabric count gives sizes such as 1.81 mm.
+  for (QDoubleSpinBox* spin : {SbCsWidth, SbCsHeight}) spin->setDecimals(2);
+  fabricCount_ = new FabricCountChoice(page);
   SbThThik = SettingSpinBox(QStringLiteral("SbThThik"), 0.5, page);
   SwitchLikeCross = new ToggleSwitch(page);
   SwitchLikeCross->setObjectName(QStringLiteral("SwitchLikeCross"));
@@ -373,7 +377,8 @@ QWidget* TFMain::CreateSettingsPage() {
     item->setSizeHint(QSize(0, SettingsRowHeight));
     lbSettings->setItemWidget(item, row);
   };
-  addRow("lbiCrossSize", "Cross Stitch Size", {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight}, false,
+  addRow("lbiCrossSize", "Cross Stitch Size",
+         {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight, fabricCount_}, false,
          {LabelCsWidthProblem, LabelCsHeightProblem});
   addRow("LbiThread", "Machine Thread Thikness", {SbThThik}, false, {LabelThThikProblem});
   // The switch alone does not say which of the two it stands for.
@@ -408,7 +413,11 @@ QWidget* TFMain::CreateSettingsPage() {
   sewingGroup_ = new SewingGroup(
       options_, [this](const std::string& message) { ShowMessage(message); }, page);
   sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
-  connect(sewingGroup_, &SewingGroup::changed, this, [this] { stitchView_->Invalidate(); });
+  connect(sewingGroup_, &SewingGroup::changed, this, [this] {
+    ShowStyleProblem();
+    stitchView_->Invalidate();
+    ShowHoopFit();
+  });
   body->addWidget(sewingGroup_);
   body->addStretch(1);
   layout->addLayout(body, 1);
@@ -516,6 +525,10 @@ void TFMain::ConnectHandlers() {
     if (index >= 0 && index < 4) buttons[index]->setChecked(true);
   });
 
+  connect(fabricCount_, &FabricCountChoice::sizeChosen, this, [this](double size) {
+    SbCsWidth->setValue(size);
+    SbCsHeight->setValue(size);
+  });
   for (const SettingSpin& setting : settingSpins_) {
     connect(setting.spin, &QDoubleSpinBox::valueChanged, this, [this, set = setting.set](double value) {
       SettingsChange([&](TTargetSettings& settings) { (settings.*set)(static_cast<float>(value)); });
@@ -821,18 +834,21 @@ void TFMain::ShowHoopFit() {
   }
   // With the format's own hoop, the one of the format the save dialog offers first.
   const EmbFormat& first = EmbFormats().front();
-  const Hoop hoop = hoopOptions_.hoop.value_or(Hoop{double(first.hoopWidth), double(first.hoopHeight)});
-  StitchedSize size;
+  std::optional<DesignFit> fitted;
   RunCommand([&] {
-    size = StitchedSizeOf(*design, *session_.ColorSymbolList(), *settings, sewingGroup_->Options());
+    fitted = FitDesign(std::string(first.extension), *design, *session_.ColorSymbolList(), *settings,
+                       hoopOptions_, sewingGroup_->Options());
   });
-  const bool turn = hoopOptions_.rotate && !FitsAsItIs(size.width, size.height, hoop);
-  const HoopFit fit{hoop, Fits(size.width, size.height, hoop),
-                    turn && FitsTurned(size.width, size.height, hoop)};
+  if (!fitted) {
+    LabelHoopFit->clear();
+    return;
+  }
+  const HoopFit& fit = fitted->fit;
   LabelHoopFit->setText(
       QStringLiteral("Stitched %1 x %2 mm: %3%4")
-          .arg(QString::fromStdString(MillimetreText(size.width)),
-               QString::fromStdString(MillimetreText(size.height)), QString::fromStdString(FitText(fit)),
+          .arg(QString::fromStdString(MillimetreText(fitted->size.width)),
+               QString::fromStdString(MillimetreText(fitted->size.height)),
+               QString::fromStdString(FitText(fit)),
                hoopOptions_.hoop
                    ? QString()
                    : QStringLiteral(" of ") +
@@ -860,7 +876,14 @@ void TFMain::ShowSettingsProblems() {
     setting.problem->setText(shown ? QString::fromStdString(found->message) : QString());
     setting.problem->setVisible(shown);
   }
+  if (settings) fabricCount_->ShowSize(settings->WidthOfCrosses(), settings->HeightOfCrosses());
+  ShowStyleProblem();
   FitSettingsRows();
+}
+
+void TFMain::ShowStyleProblem() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (settings && sewingGroup_) sewingGroup_->ShowCellSize(*settings);
 }
 
 void TFMain::FitSettingsRows() {

@@ -38,6 +38,7 @@ class ConvertStatus;
 class FitImage;
 class HoopChoice;
 class NavigationPane;
+class FabricCountChoice;
 class SewingGroup;
 class StitchView;
 class ToggleSwitch;
@@ -138,10 +139,14 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void ShowEmbroideryFile(const std::string& fileName);
   void ConvertEmbroideryFile();
   void SaveEmbroideryThreadSheet();
+  // An embroidery file stores no thread width: its stitches are drawn as wide as the machine's.
+  double ThreadWidthMm();
   // Applies one control's change to the settings; the others keep their exact values.
   void SettingsChange(const std::function<void(TTargetSettings&)>& change);
   void ShowSettings();
   void ShowSettingsProblems();
+  // Names a stitch style whose stitches would be too short at the cross size.
+  void ShowStyleProblem();
   // Rows grow to show their problems; the list takes the height of its rows.
   void FitSettingsRows();
   void SaveAndRelease();
@@ -216,6 +221,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
   SewingGroup* sewingGroup_ = nullptr;
+  FabricCountChoice* fabricCount_ = nullptr;
 
   QWidget* tabHelp = nullptr;
   QTextBrowser* webHelp = nullptr;

@@ -44,6 +44,11 @@ void TFMain::ConvertEmbroideryFile() {
   if (outcome == WriteOutcome::NoWriterForExtension) ShowMessage(NothingWrittenMessage(*fileName));
 }
 
+double TFMain::ThreadWidthMm() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  return (settings ? *settings : DefaultTargetSettings()).ThreadThik();
+}
+
 void TFMain::SaveEmbroideryThreadSheet() {
   const TTargetSettings* settings = store_.TargetSettings();
   if (!settings) return;

@@ -1,17 +1,21 @@
 #pragma once
 
 // The settings page's "Sewing" group: the sewing options of the conversion. They live in
-// Options.json beside the settings file, which keeps its five keys; absent keys mean off.
+// Options.json beside the settings file, which keeps its five keys; absent keys mean the defaults.
 
 #include <QGroupBox>
 #include <functional>
 #include <string>
 
 #include "settings/OptionsFile.h"
+#include "settings/uTargetCore.h"
 #include "stitches/SewingOptions.h"
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QDoubleSpinBox;
+class QSpinBox;
 
 namespace moraveen {
 
@@ -24,20 +28,32 @@ class SewingGroup : public QGroupBox {
   SewingGroup(TOptionsFile& options, std::function<void(const std::string&)> report,
               QWidget* parent = nullptr);
 
-  SewingOptions Options() const;
+  const SewingOptions& Options() const { return value_; }
+  // Names the style in red when its stitches would be shorter than 1 mm at this cross size.
+  void ShowCellSize(const TTargetSettings& settings);
 
  signals:
   void changed();
 
  private:
+  // The widgets' state into the value, then the value into the file.
   void Store();
+  // Passes and top leg only mean something for the styles built from legs.
+  void EnableStyleFields();
 
   TOptionsFile& file_;
   std::function<void(const std::string&)> report_;
+  SewingOptions value_;
   QCheckBox* optimizeOrder_ = nullptr;
   QCheckBox* lockStitches_ = nullptr;
   QCheckBox* trimJumps_ = nullptr;
   QDoubleSpinBox* trimMm_ = nullptr;
+  QComboBox* style_ = nullptr;
+  QComboBox* passes_ = nullptr;
+  QComboBox* topLeg_ = nullptr;
+  QCheckBox* allStitches_ = nullptr;
+  QLabel* styleProblem_ = nullptr;
+  TTargetSettings settings_;  // the cross size the problem is shown for
 };
 
 }  // namespace moraveen

@@ -47,6 +47,22 @@ QString ReportPanelText(const SewingReport& report) {
   };
   for (const auto& [name, value] : lines)
     text += QStringLiteral("<br>%1: %2").arg(QLatin1String(name), value);
+  if (const std::optional<StitchFigures>& figures = report.figures) {
+    const StitchKinds& kinds = figures->kinds;
+    text += QStringLiteral("<br>Legs %1, travel %2, edge %3, back %4, lock %5, knot %6")
+                .arg(kinds.legs)
+                .arg(kinds.travel)
+                .arg(kinds.edge)
+                .arg(kinds.back)
+                .arg(kinds.lock)
+                .arg(kinds.knot);
+    if (figures->passesMin)
+      text +=
+          QStringLiteral("<br>Passes per leg: %1 to %2").arg(*figures->passesMin).arg(*figures->passesMax);
+    if (figures->topLegShare)
+      text += QStringLiteral("<br>Top leg on top: %1 %").arg(*figures->topLegShare * 100, 0, 'f', 0);
+    text += QStringLiteral("<br>Stitches under 1 mm: %1").arg(figures->stitchesUnder1mm);
+  }
   text += QStringLiteral("<br><br><b>Colour stops</b>");
   for (const SewingStop& stop : report.stops) {
     const QString swatch = QString::fromStdString(ColorHexName(stop.designColor));
@@ -57,6 +73,7 @@ QString ReportPanelText(const SewingReport& report) {
                 .arg(thread.toHtmlEscaped())
                 .arg(stop.stitches)
                 .arg(stop.lengthM, 0, 'f', 2);
+    if (stop.chart && stop.chart->PartialOnly()) text += QStringLiteral(" (only quarters, knots or rhodes)");
   }
   return text;
 }
@@ -70,13 +87,15 @@ Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings, c
   Sewing sewing;
   sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings, options);
   sewing.fabric = FabricColor(*file);
+  sewing.threadWidthMm = settings->ThreadThik();
   sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes", {}, options));
   return sewing;
 }
 
-Sewing SewingOfFile(const std::string& fileName) {
+Sewing SewingOfFile(const std::string& fileName, double threadWidthMm) {
   Sewing sewing;
   sewing.pattern = ReadEmbFile(fileName);
+  sewing.threadWidthMm = threadWidthMm;
   sewing.report = ReportPanelText(MakeFileSewingReport(fileName));
   return sewing;
 }
@@ -191,7 +210,7 @@ void StitchView::Redraw() {
   if (!sewing_.pattern) return;
   StitchOutOptions options;
   options.scale = FitScale(*sewing_.pattern, picture_->size() * devicePixelRatioF());
-  options.threadWidth = sewing_.pattern->Settings().ThreadThik();
+  options.threadWidth = sewing_.threadWidthMm;
   options.fabric = sewing_.fabric;
   options.jumps = jumps_->isChecked();
   try {

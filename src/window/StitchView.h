@@ -27,7 +27,8 @@ class FitImage;
 struct Sewing {
   std::unique_ptr<EmbPattern> pattern;  // null: no design is open
   TAlphaColor fabric = 0;
-  QString report;  // rich text
+  double threadWidthMm = 0;  // how wide each stitch is drawn
+  QString report;            // rich text
 };
 
 // The sewing of the open design for the settings; no pattern when no design is open. Throws Error
@@ -35,9 +36,10 @@ struct Sewing {
 Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings,
                 const SewingOptions& options = {});
 
-// The sewing of a written embroidery file: the pattern it holds on white and the report of its
-// records. Throws Error for a file that cannot be read.
-Sewing SewingOfFile(const std::string& fileName);
+// The sewing of a written embroidery file: the pattern it holds on white, drawn with the machine's
+// thread width (the file stores none), and the report of its records. Throws Error for a file that
+// cannot be read.
+Sewing SewingOfFile(const std::string& fileName, double threadWidthMm);
 
 class StitchView : public QWidget {
   Q_OBJECT

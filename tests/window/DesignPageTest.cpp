@@ -151,7 +151,7 @@ TEST_F(DesignPageTest, ConvertCancelledWritesNothing) {
 TEST_F(DesignPageTest, ConvertToAnExtensionWithoutWriterSaysSoAndWritesNothing) {
   ShowWindow();
   OpenDesign(WriteDesign("rose.xkv"));
-  const auto target = Root() / "designs" / "rose.PES";
+  const auto target = Root() / "designs" / "rose.exp";
   dialogs->saveAnswers.push_back(target.string());
   Click("btnConvert");
 

@@ -62,11 +62,13 @@ TEST_F(SettingsPageTest, ListHasItsRowsWithLabelsAndControls) {
   EXPECT_LT(layout->indexOf(labels[1]), layout->indexOf(sizes->findChild<QWidget*>("SbCsHeight")));
 }
 
-TEST_F(SettingsPageTest, SpinBoxesTakeOneDecimalFromZeroToHundred) {
+// Cross sizes take two decimals, for the sizes of fabric counts (14 count: 1.81 mm).
+TEST_F(SettingsPageTest, SpinBoxesTakeTenthsOrHundredthsFromZeroToHundred) {
   ShowWindow();
-  for (const char* name : {"SbCsWidth", "SbCsHeight", "SbThThik"}) {
+  for (const auto& [name, decimals] :
+       {std::pair{"SbCsWidth", 2}, std::pair{"SbCsHeight", 2}, std::pair{"SbThThik", 1}}) {
     auto* spin = Find<QDoubleSpinBox>(name);
-    EXPECT_EQ(spin->decimals(), 1) << name;
+    EXPECT_EQ(spin->decimals(), decimals) << name;
     EXPECT_EQ(spin->singleStep(), 0.1) << name;
     EXPECT_EQ(spin->minimum(), 0.0) << name;
     EXPECT_EQ(spin->maximum(), 100.0) << name;

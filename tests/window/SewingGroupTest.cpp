@@ -2,8 +2,10 @@
 // which keeps its bytes, and Convert sews with them.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <nlohmann/json.hpp>
 
 #include "WindowFixture.h"
@@ -98,6 +100,70 @@ TEST_F(SewingGroupTest, ConvertSewsWithTheGroupsOptions) {
   EXPECT_EQ(trimsIn("plain.pes", false), 0);
   EXPECT_EQ(trimsIn("trimmed.pes", true), 1);
   EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// Widgets are found by what they are called on screen.
+template <typename T>
+T* Named(const QWidget& window, const char* accessibleName) {
+  for (T* widget : window.findChildren<T*>())
+    if (widget->accessibleName() == QString::fromLatin1(accessibleName)) return widget;
+  return nullptr;
+}
+
+TEST_F(SewingGroupTest, TheStitchStyleIsStoredWithItsPassesAndTopLeg) {
+  ShowWindow();
+  auto* style = Named<QComboBox>(*window, "Stitch style");
+  auto* passes = Named<QComboBox>(*window, "Passes");
+  auto* topLeg = Named<QComboBox>(*window, "Top leg");
+  ASSERT_TRUE(style && passes && topLeg);
+  EXPECT_EQ(style->currentText(), "as-set");
+  EXPECT_FALSE(passes->isEnabled());
+
+  style->setCurrentIndex(style->findText("cross"));
+  EXPECT_TRUE(passes->isEnabled());
+  passes->setCurrentIndex(passes->findText("4"));
+  emit passes->activated(passes->currentIndex());
+  topLeg->setCurrentIndex(topLeg->findText("\\"));
+  emit topLeg->activated(topLeg->currentIndex());
+  Find<QCheckBox>("CheckAllStitches")->setChecked(true);
+  EXPECT_EQ(
+      StoredOptions(AppData()),
+      (nlohmann::json{{"stitchStyle", "cross"}, {"passes", 4}, {"topLeg", "\\"}, {"allStitches", true}}));
+
+  // Cross-hand sews each leg once or twice: four passes fall back to its default of two.
+  style->setCurrentIndex(style->findText("cross-hand"));
+  EXPECT_EQ(passes->currentText(), "2");
+  EXPECT_EQ(StoredOptions(AppData()).count("passes"), 0u);
+  window->close();
+  window.reset();
+  ShowWindow();
+  EXPECT_EQ(Named<QComboBox>(*window, "Stitch style")->currentText(), "cross-hand");
+  EXPECT_EQ(Named<QComboBox>(*window, "Top leg")->currentText(), "\\");
+}
+
+TEST_F(SewingGroupTest, AFabricCountSetsTheCrossSizeAndAStyleTooFineForItIsNamedInRed) {
+  ShowWindow();
+  auto* count = Named<QComboBox>(*window, "Fabric count");
+  ASSERT_NE(count, nullptr);
+  count->setCurrentIndex(count->findText("14 count"));
+  emit count->activated(count->currentIndex());
+  EXPECT_DOUBLE_EQ(Find<QDoubleSpinBox>("SbCsWidth")->value(), 1.81);
+  EXPECT_DOUBLE_EQ(Find<QDoubleSpinBox>("SbCsHeight")->value(), 1.81);
+  Find<QDoubleSpinBox>("SbCsWidth")->setValue(2.5);
+  EXPECT_EQ(count->currentText(), "Free size");
+
+  auto* problem = Named<QLabel>(*window, "Stitch style problem");
+  ASSERT_NE(problem, nullptr);
+  count->setCurrentIndex(count->findText("18 count"));
+  emit count->activated(count->currentIndex());
+  EXPECT_TRUE(problem->isHidden());
+  auto* style = Named<QComboBox>(*window, "Stitch style");
+  style->setCurrentIndex(style->findText("cross"));
+  EXPECT_FALSE(problem->isHidden());
+  EXPECT_NE(problem->text().toStdString().find("0.99 mm"), std::string::npos)
+      << problem->text().toStdString();
+  style->setCurrentIndex(style->findText("cross-hand"));
+  EXPECT_TRUE(problem->isHidden());
 }
 
 }  // namespace
