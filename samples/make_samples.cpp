@@ -4,6 +4,7 @@
 //
 // The description format is explained at the top of each sample file.
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -55,8 +56,19 @@ DesignFileBuilder Describe(std::istream& in) {
     int x, y;
     char key;
   };
+  struct Knot {
+    int x, y;
+    char key;
+  };
+  struct Rhode {
+    int width, height;
+    char key;
+    std::vector<std::array<std::int32_t, 4>> stitches;
+  };
   std::vector<Back> backs;
   std::vector<Quarter> quarters;
+  std::vector<Knot> knots;
+  std::vector<Rhode> rhodes;
   std::string title, description;
   bool inGrid = false;
 
@@ -68,7 +80,7 @@ DesignFileBuilder Describe(std::istream& in) {
     std::string head;
     words >> head;
     if (inGrid && head.find(':') == std::string::npos && head != "colour" && head != "back" &&
-        head != "quarter") {
+        head != "quarter" && head != "knot" && head != "rhode") {
       grid.push_back(line);
       continue;
     }
@@ -104,6 +116,16 @@ DesignFileBuilder Describe(std::istream& in) {
       Quarter q{};
       words >> q.x >> q.y >> q.key;
       quarters.push_back(q);
+    } else if (head == "knot") {
+      Knot k{};
+      words >> k.x >> k.y >> k.key;
+      knots.push_back(k);
+    } else if (head == "rhode") {
+      Rhode r{};
+      words >> r.width >> r.height >> r.key;
+      std::array<std::int32_t, 4> stitch{};
+      while (words >> stitch[0] >> stitch[1] >> stitch[2] >> stitch[3]) r.stitches.push_back(stitch);
+      rhodes.push_back(r);
     } else {
       throw std::runtime_error("unknown line: " + line);
     }
@@ -120,6 +142,8 @@ DesignFileBuilder Describe(std::istream& in) {
   }
   for (const Back& b : backs) builder.BackStitch(b.x1, b.y1, b.x2, b.y2, colours.at(b.key).rgb);
   for (const Quarter& q : quarters) builder.QuarterCell(q.x, q.y, colours.at(q.key).number);
+  for (const Knot& k : knots) builder.FrenchKnot(k.x, k.y, colours.at(k.key).rgb);
+  for (const Rhode& r : rhodes) builder.Rhode(r.width, r.height, colours.at(r.key).rgb, r.stitches);
   return builder;
 }
 
