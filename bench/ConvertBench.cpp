@@ -18,6 +18,7 @@
 #include "settings/uTargetCore.h"
 #include "stitches/BuildEmbPattern.h"
 #include "stitches/Interfaces.h"
+#include "stitches/SewingOptions.h"
 
 namespace {
 
@@ -127,8 +128,28 @@ void BM_Encode(benchmark::State& state, const std::string& fileName) {
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// Each stitch style against the settings' own cross, 600 x 600 cells to PEC (PES holds too few runs
+// of stitches for the jumps of the full-leg styles on this chart): building the pattern
+// and encoding it, as Convert does. Arg: the style (0 the settings' cross, then cross, cross-hand,
+// upright, double, half), each with its default of two passes.
+void BM_ConvertStyle(benchmark::State& state) {
+  static const LargeDesign large(kSide);
+  moraveen::TTargetSettings settings = large.settings;
+  settings.SetStitchLikeCross(true);
+  moraveen::SewingOptions sewing;
+  sewing.style = moraveen::kStitchStyleNames[static_cast<std::size_t>(state.range(0))].style;
+  moraveen::ConversionSummary summary;
+  for (auto _ : state) {
+    auto encoded = moraveen::EncodeEmbFile("bench.pec", large.design, large.colorList, settings, &summary, sewing);
+    benchmark::DoNotOptimize(encoded->data());
+  }
+  state.SetLabel(std::string(moraveen::NameOf(sewing.style)));
+  state.counters["stitches_M"] = static_cast<double>(summary.stitches) / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ConvertStyle)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertPes)->Arg(200)->Arg(600)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Convert, pec, std::string("bench.pec"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Convert, pcs, std::string("bench.pcs"))->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -84,6 +84,10 @@ class HalfLegRouter {
     std::vector<std::uint8_t> siteSpoke;
     for (std::size_t u = 0; u < FUnits.size(); ++u) {
       const Unit& unit = FUnits[u];
+      // A unit with a unit all round is never the nearest way into its region from outside it: the
+      // search gets by with the region's edge, a tenth of a large block.
+      if (std::all_of(&FNeighbours[8 * u], &FNeighbours[8 * u] + 8, [](std::int32_t v) { return v >= 0; }))
+        continue;
       // Only a unit without a top leg may start anywhere: a region begins on a top leg if it can.
       const SpokeMask starts = (unit.spokes & unit.top) != 0 ? unit.spokes & unit.top : unit.spokes;
       for (int spoke = 0; spoke < 8; ++spoke) {

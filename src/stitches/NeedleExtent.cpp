@@ -3,15 +3,16 @@
 #include <algorithm>
 
 namespace moraveen {
+namespace {
 
-NeedleExtent NeedleExtentOf(const EmbPattern& pattern) {
-  const auto xy = pattern.stitches.xyData();
-  const auto commands = pattern.stitches.commandData();
+// Over raw arrays or array views alike: the stored arrays are scanned directly while narrow.
+template <typename Coordinates, typename Commands>
+NeedleExtent ExtentOf(Coordinates xy, Commands commands, std::int32_t n) {
   NeedleExtent extent;
-  for (std::int32_t i = 0; i < pattern.stitches.size(); ++i) {
+  for (std::int32_t i = 0; i < n; ++i) {
     if ((commands[i] & 0xFF) != STITCH) continue;
-    const double x = xy[2 * i];
-    const double y = xy[2 * i + 1];
+    const auto x = static_cast<double>(xy[2 * i]);
+    const auto y = static_cast<double>(xy[2 * i + 1]);
     if (extent.empty) {
       extent = {x, y, x, y, false};
       continue;
@@ -22,6 +23,16 @@ NeedleExtent NeedleExtentOf(const EmbPattern& pattern) {
     extent.maxY = std::max(extent.maxY, y);
   }
   return extent;
+}
+
+}  // namespace
+
+NeedleExtent NeedleExtentOf(const EmbPattern& pattern) {
+  const auto xy = pattern.stitches.xyData();
+  const auto commands = pattern.stitches.commandData();
+  const std::int32_t n = pattern.stitches.size();
+  if (xy.narrowData() && commands.narrowData()) return ExtentOf(xy.narrowData(), commands.narrowData(), n);
+  return ExtentOf(xy, commands, n);
 }
 
 }  // namespace moraveen

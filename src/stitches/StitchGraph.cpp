@@ -28,11 +28,6 @@ double ShortestUprightHalfMm(const CellMetrics& m) {
 
 }  // namespace
 
-TPoint HalfGridPoint(const CellMetrics& metrics, std::int32_t i, std::int32_t j) {
-  return {metrics.cw * (i / 2) + (i % 2 != 0 ? metrics.hw : 0),
-          metrics.ch * (j / 2) + (j % 2 != 0 ? metrics.hh : 0)};
-}
-
 double ShortestStyleStitchMm(StitchStyle style, const CellMetrics& metrics) {
   switch (style) {
     case StitchStyle::Cross:

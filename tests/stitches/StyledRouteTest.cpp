@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
-#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -816,10 +814,11 @@ INSTANTIATE_TEST_SUITE_P(Styles, ChartRouteTest,
                                   (std::get<2>(info.param) == 3.0f ? "_3mm" : "_2_5mm");
                          });
 
-// 360,000 cells in 60 colours. Every stitch is one pass over one half-leg (or leg), besides the
-// landing stitch after each jump, so the stitch count is fixed by the cells alone.
-TEST(StyledRouteSpeed, RoutesA600By600ChartInEveryStyle) {
-  const Chart chart = MakeChart(600, 600, 60, 300, 0.1, 5, 0);
+// A chart of 14,400 cells in 20 colours. Every stitch is one pass over one half-leg (or leg),
+// besides the landing stitch after each jump, so the stitch count is fixed by the cells alone.
+// (BM_ConvertStyle times the styles on 600 x 600 cells.)
+TEST(StyledRoute, EveryStitchOfALargeChartIsOnePassOrALanding) {
+  const Chart chart = MakeChart(120, 120, 20, 60, 0.1, 5, 0);
   std::int64_t cells = 0;
   for (const Shape& shape : chart.colours) cells += static_cast<std::int64_t>(shape.cells.size());
   struct Expect {
@@ -829,22 +828,16 @@ TEST(StyledRouteSpeed, RoutesA600By600ChartInEveryStyle) {
   for (const Expect& e : {Expect{kStyles[0], 8}, Expect{kStyles[2], 8}, Expect{kStyles[4], 16},
                           Expect{kStyles[6], 2}, Expect{kStyles[9], 2}}) {
     EmbPattern pattern(CellSize(3.0f));
-    // Room for every stitch and a landing per cell, as a conversion reserves it.
-    pattern.stitches.reserve(static_cast<std::int32_t>(cells * (e.stitchesPerCell + 2)));
     std::optional<TPoint> needle;
-    const auto start = std::chrono::steady_clock::now();
     for (const Shape& shape : chart.colours)
       needle = SewStyledColour(pattern, {shape.cells, shape.quarters},
                                Options(e.style.style, e.style.passes, TopLeg::Slash), needle);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::int64_t stitches = 0, jumps = 0;
     for (std::int32_t k = 0; k < pattern.size(); ++k) {
       stitches += pattern.getData(k) == STITCH;
       jumps += pattern.getData(k) == JUMP;
     }
     EXPECT_EQ(stitches, cells * e.stitchesPerCell + jumps) << e.style.name;
-    std::cout << "[ timing   ] " << e.style.name << ": " << seconds << " s, " << jumps << " jumps\n";
-    RecordProperty(std::string(e.style.name) + "_seconds", std::to_string(seconds));
   }
 }
 
