@@ -140,7 +140,8 @@ void BM_ConvertStyle(benchmark::State& state) {
   sewing.style = moraveen::kStitchStyleNames[static_cast<std::size_t>(state.range(0))].style;
   moraveen::ConversionSummary summary;
   for (auto _ : state) {
-    auto encoded = moraveen::EncodeEmbFile("bench.pec", large.design, large.colorList, settings, &summary, sewing);
+    auto encoded =
+        moraveen::EncodeEmbFile("bench.pec", large.design, large.colorList, settings, &summary, sewing);
     benchmark::DoNotOptimize(encoded->data());
   }
   state.SetLabel(std::string(moraveen::NameOf(sewing.style)));

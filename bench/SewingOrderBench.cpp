@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
 #include "output/WriteEmbFile.h"
+#include "report/SewingReport.h"
 #include "settings/uTargetCore.h"
 #include "stitches/BuildEmbPattern.h"
 #include "stitches/Interfaces.h"
@@ -70,5 +72,35 @@ BENCHMARK(BM_ChartConversion)
     ->ArgNames({"chart", "optimize"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Each stitch style on the first chart, 3 mm crosses, converted to PES and reported as the sewing
+// report does: its time beside the settings' own cross (style 0), and what the cloth will show.
+void BM_ChartStyle(benchmark::State& state) {
+  const test::ChartDesign& chart = Chart(0);
+  TTargetSettings settings;
+  settings.SetWidthOfCrosses(3.0f);
+  settings.SetHeightOfCrosses(3.0f);
+  settings.SetThreadThik(0.3f);
+  settings.SetStitchLikeCross(true);
+  SewingOptions sewing;
+  sewing.style = kStitchStyleNames[static_cast<std::size_t>(state.range(0))].style;
+  sewing.trimJumpsMm = 3.0;
+  for (auto _ : state) {
+    auto bytes = EncodeEmbFile("chart.pes", chart.design, chart.colorList, settings, nullptr, sewing);
+    benchmark::DoNotOptimize(bytes);
+  }
+  const SewingReport report = MakeSewingReport(chart.design, chart.colorList, settings, ".pes", {}, sewing);
+  state.SetLabel(std::string(NameOf(sewing.style)));
+  state.counters["jumps"] = static_cast<double>(report.jumps);
+  state.counters["trims"] = static_cast<double>(report.trims);
+  state.counters["under1mm"] = static_cast<double>(report.figures->stitchesUnder1mm);
+  state.counters["passesMin"] = report.figures->passesMin.value_or(0);
+  state.counters["passesMax"] = report.figures->passesMax.value_or(0);
+  state.counters["topLeg"] = report.figures->topLegShare.value_or(0);
+  double metres = 0;
+  for (const SewingStop& stop : report.stops) metres += stop.lengthM;
+  state.counters["threadM"] = metres;
+}
+BENCHMARK(BM_ChartStyle)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,42 +19,39 @@ std::string ThreadText(const SewingStop& stop) {
   return stop.catalog.empty() ? stop.thread : stop.thread + " (" + stop.catalog + ")";
 }
 
-std::string LengthText(const std::optional<double>& millimetres) {
-  return millimetres ? Format("%.1f", *millimetres) : std::string("-");
+std::string KindsText(const StitchKinds& kinds) {
+  return Format("%lld legs, %lld travel, %lld edge, %lld back, %lld lock, %lld knot",
+                static_cast<long long>(kinds.legs), static_cast<long long>(kinds.travel),
+                static_cast<long long>(kinds.edge), static_cast<long long>(kinds.back),
+                static_cast<long long>(kinds.lock), static_cast<long long>(kinds.knot));
+}
+
+// "2.1 to 4.2 mm, 0 under 1 mm"; empty when nothing but lock and knot stitches was sewn.
+std::string LengthsText(const StitchFigures& figures) {
+  if (!figures.shortestStitchMm) return {};
+  return Format("%.1f to %.1f mm, %lld under 1 mm", *figures.shortestStitchMm, *figures.longestStitchMm,
+                static_cast<long long>(figures.stitchesUnder1mm));
 }
 
 // What the cloth will show, for people: the stitches by kind, passes, top legs and lengths.
 std::string FiguresText(const StitchFigures& figures) {
-  const char* indent = "";
-  const StitchKinds& kinds = figures.kinds;
-  std::string text =
-      Format("%sStitch kinds:    %lld legs, %lld travel, %lld edge, %lld back, %lld lock, %lld knot\n",
-             indent, static_cast<long long>(kinds.legs), static_cast<long long>(kinds.travel),
-             static_cast<long long>(kinds.edge), static_cast<long long>(kinds.back),
-             static_cast<long long>(kinds.lock), static_cast<long long>(kinds.knot));
+  std::string text = "Stitch kinds:    " + KindsText(figures.kinds) + "\n";
   if (figures.passesMin)
-    text += Format("%sPasses per leg:  %d to %d\n", indent, *figures.passesMin, *figures.passesMax);
+    text += Format("Passes per leg:  %d to %d\n", *figures.passesMin, *figures.passesMax);
   if (figures.topLegShare)
-    text += Format("%sTop leg on top:  %.0f %% of the crosses\n", indent, *figures.topLegShare * 100);
-  text += Format("%sStitch lengths:  %s to %s mm, %lld under 1 mm (lock and knot stitches aside)\n", indent,
-                 LengthText(figures.shortestStitchMm).c_str(), LengthText(figures.longestStitchMm).c_str(),
-                 static_cast<long long>(figures.stitchesUnder1mm));
+    text += Format("Top leg on top:  %.0f %% of the crosses\n", *figures.topLegShare * 100);
+  if (figures.shortestStitchMm)
+    text += "Stitch lengths:  " + LengthsText(figures) + " (lock and knot stitches aside)\n";
   return text;
 }
 
 // The same for one stop, on one line under it.
 std::string StopFiguresText(const StitchFigures& figures) {
-  const StitchKinds& kinds = figures.kinds;
-  std::string text = Format("      %lld legs, %lld travel, %lld edge, %lld back, %lld lock, %lld knot",
-                            static_cast<long long>(kinds.legs), static_cast<long long>(kinds.travel),
-                            static_cast<long long>(kinds.edge), static_cast<long long>(kinds.back),
-                            static_cast<long long>(kinds.lock), static_cast<long long>(kinds.knot));
+  std::string text = "      " + KindsText(figures.kinds);
   if (figures.passesMin) text += Format("; %d-%d passes", *figures.passesMin, *figures.passesMax);
   if (figures.topLegShare) text += Format("; top leg %.0f %%", *figures.topLegShare * 100);
-  text +=
-      Format("; %s-%s mm, %lld under 1 mm\n", LengthText(figures.shortestStitchMm).c_str(),
-             LengthText(figures.longestStitchMm).c_str(), static_cast<long long>(figures.stitchesUnder1mm));
-  return text;
+  if (figures.shortestStitchMm) text += "; " + LengthsText(figures);
+  return text + "\n";
 }
 
 std::string ChartText(const ChartStitches& chart) {

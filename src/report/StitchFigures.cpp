@@ -10,7 +10,6 @@
 #include "stitches/FrenchKnots.h"
 #include "stitches/Interfaces.h"
 #include "stitches/LineStitches.h"
-#include "stitches/LockStitches.h"
 #include "stitches/LongStitches.h"
 
 namespace moraveen {
@@ -276,7 +275,9 @@ class Measurer {
       } else if (length < kUnitsPerMm && !knots_.empty() && NearKnot(a, colour) && NearKnot(b, colour)) {
         ++figures.kinds.knot;
         continue;
-      } else if (length <= kLockStitchLength && turnsBack) {
+      } else if (length < kUnitsPerMm && turnsBack) {
+        // Out and straight back under a millimetre: a tie-in or tie-off (on whole units a lock
+        // stitch may come out a little longer than it was meant).
         ++figures.kinds.lock;
         continue;
       } else if ((a.Y == b.Y && m_.ch > 0 && a.Y % m_.ch == 0) ||
