@@ -47,6 +47,7 @@ const std::vector<Chart>& Charts() {
       {"RegionsTouchingAtACorner", {"aa..", "aa..", "..aa", "..aa"}},
       {"Checkerboard", {"a.a.", ".a.a", "a.a.", ".a.a"}},
       {"TwoColours", {"aab", "abb", "bba"}},
+      {"Block30x30", std::vector<const char*>(30, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa")},
   };
   return charts;
 }
