@@ -65,7 +65,7 @@ using EncodedFiles = std::optional<std::vector<HoopedFile>>;
 EncodedFiles Encode(const ConvertOptions& options, const TTargetSettings& settings,
                     const LibraryFolders& library, const std::string& design) {
   const std::string output = OutputFor(options, design);
-  if (ReaderForFile(design) != nullptr) {
+  if (EmbroideryFormatOf(design) != nullptr) {
     // A written file holds stitches, not cells: there is nothing to turn or split.
     if (options.hoop.rotate || options.hoop.split) {
       throw Error("--rotate and --split take a design, not an embroidery file; nothing was written");

@@ -72,7 +72,7 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   try {
     const SewingSpeed speed{options.stitchesPerMinute, options.secondsPerColorChange};
     // A written file is reported as it stands, whatever format is asked for.
-    if (ReaderForFile(options.design) != nullptr) {
+    if (EmbroideryFormatOf(options.design) != nullptr) {
       report = MakeFileSewingReport(options.design, speed);
     } else {
       session.OpenDesignFile(options.design, "");

@@ -22,7 +22,7 @@ int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) 
   const QGuiApplication fonts(argc, argv);
   try {
     RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
-    if (ReaderForFile(options.design) != nullptr) {
+    if (EmbroideryFormatOf(options.design) != nullptr) {
       WriteFileThreadSheet(options.output, options.design, settings->ThreadThik());
     } else {
       NullDesignView view;

@@ -20,7 +20,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
     StitchOutOptions drawing;
     std::unique_ptr<EmbPattern> pattern;
-    if (ReaderForFile(options.design) != nullptr) {
+    if (EmbroideryFormatOf(options.design) != nullptr) {
       pattern = ReadEmbFile(options.design);
     } else {
       NullDesignView view;

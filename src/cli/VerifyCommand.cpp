@@ -39,7 +39,7 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
     const auto bytes = EncodeEmbFile(BaseNameOf(options.file) + extension, *session.CurrentDesignFile(),
                                      *session.ColorSymbolList(), *settings, nullptr, options.sewing);
     if (!bytes) throw Error("no embroidery format writes \"" + extension + "\" files");
-    const auto expected = ReaderForFile(extension)(*bytes, "the conversion");
+    const auto expected = ReaderForExtension(extension)(*bytes, "the conversion");
     differences = PatternDifferences(*expected, *found, ListedDifferences);
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());

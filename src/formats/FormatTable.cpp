@@ -31,7 +31,7 @@ const EmbFormat Formats[] = {
      ""},
     // Read by nearly every commercial machine; the hoop is only a default for the fit check.
     {".dst", "Tajima File DST (200x300 mm) (*.dst)", "Tajima", 200, 300, false, Create<DstWriter>,
-     ReadDstData, ""},
+     ReadDstData, "LA:"},
 };
 
 }  // namespace

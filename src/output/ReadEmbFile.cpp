@@ -1,5 +1,9 @@
 #include "output/ReadEmbFile.h"
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
@@ -8,26 +12,56 @@
 
 namespace moraveen {
 
-const EmbFormat* ReadableFormatOf(const std::string& fileName) {
-  const std::string extension = LowerExtensionOf(fileName);
-  for (const EmbFormat& format : EmbFormats()) {
-    if (extension == format.extension && format.read != nullptr) return &format;
-  }
+namespace {
+
+// Long enough for every signature of the format table.
+constexpr std::size_t kSignatureBytes = 8;
+
+std::string FirstBytes(const std::string& fileName) {
+  std::string start(kSignatureBytes, '\0');
+  std::ifstream in(PathFromUtf8(fileName), std::ios::binary);
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return start;
+}
+
+// A signature of three bytes or more tells a format apart from any design; PCS's two bytes only
+// confirm its extension.
+constexpr std::size_t kTellingSignature = 3;
+
+}  // namespace
+
+EmbReader ReaderForExtension(const std::string& extension) {
+  const std::string lower = LowerExtensionOf(extension);
+  for (const EmbFormat& format : EmbFormats())
+    if (lower == format.extension) return format.read;
   return nullptr;
 }
 
-EmbReader ReaderForFile(const std::string& fileName) {
-  const EmbFormat* format = ReadableFormatOf(fileName);
-  return format != nullptr ? format->read : nullptr;
+const EmbFormat* EmbroideryFormatOf(const std::string& fileName) {
+  const std::string start = FirstBytes(fileName);
+  const std::string extension = LowerExtensionOf(fileName);
+  const EmbFormat* byExtension = nullptr;
+  for (const EmbFormat& format : EmbFormats()) {
+    if (format.read == nullptr) continue;
+    const bool signed_ = !format.signature.empty() && start.starts_with(format.signature);
+    if (signed_ && format.signature.size() >= kTellingSignature) return &format;
+    if (extension == format.extension) byExtension = &format;
+  }
+  if (byExtension == nullptr) return nullptr;
+  // A file that cannot be read goes to its extension's reader, which says why; a readable one
+  // without its format's signature is a design saved under that name.
+  if (start.empty() || start.starts_with(byExtension->signature)) return byExtension;
+  return nullptr;
 }
 
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {
-  const EmbReader reader = ReaderForFile(fileName);
-  if (reader == nullptr) {
-    throw Error(fileName + ": no embroidery format reads this extension (it reads " +
+  const EmbFormat* format = EmbroideryFormatOf(fileName);
+  if (format == nullptr) {
+    throw Error(fileName + ": not an embroidery file of a format Moraveen reads (" +
                 SupportedExtensionsText() + ")");
   }
-  return reader(ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file"), fileName);
+  return format->read(ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file"), fileName);
 }
 
 }  // namespace moraveen

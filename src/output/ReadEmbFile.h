@@ -1,6 +1,9 @@
 #pragma once
 
-// Opening an embroidery file: the reader is picked by the file's extension, whatever its case.
+// Telling designs and embroidery files apart, and opening an embroidery file. One rule decides for
+// the window and every command: the format the content shows (PES, PEC and DST start with a
+// signature of their own), else, for the formats without one that tells them apart (PCS, XXX), the
+// extension in any case; anything else is a design.
 
 #include <cstdint>
 #include <memory>
@@ -15,15 +18,16 @@ class EmbPattern;
 // Room for the largest stitch block a PEC section counts, its thumbnails and a PES part.
 inline constexpr std::uintmax_t MaxEmbFileBytes = 32 * 1024 * 1024;
 
-// The format that reads files with the extension of `fileName`, compared without regard to case
-// (".PES" is read like ".pes"); null for a design and any other file.
-const EmbFormat* ReadableFormatOf(const std::string& fileName);
+// The embroidery format of the file `fileName` (UTF-8) by that rule, reading its first bytes; null
+// for a design. A file that cannot be read is judged by its extension: its reader says why.
+const EmbFormat* EmbroideryFormatOf(const std::string& fileName);
 
-// Its reader; null when there is none.
-EmbReader ReaderForFile(const std::string& fileName);
+// The reader of files this program writes under `extension`'s format, in any case; null when
+// there is none. For a file given as input, EmbroideryFormatOf decides.
+EmbReader ReaderForExtension(const std::string& extension);
 
-// Reads the file (UTF-8 name, at most MaxEmbFileBytes) with the reader of its extension; messages
-// name it as it is given. An Error for an extension without a reader.
+// Reads the file (UTF-8 name, at most MaxEmbFileBytes) with the reader of its format; messages
+// name it as it is given. An Error for a design or any other file that is no embroidery file.
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName);
 
 }  // namespace moraveen

@@ -144,9 +144,11 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
 }
 
 SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed) {
-  const std::string extension = LowerExtensionOf(fileName);
+  const EmbFormat* format = EmbroideryFormatOf(fileName);
+  const std::string extension =
+      format != nullptr ? std::string(format->extension) : LowerExtensionOf(fileName);
   const StitchReader reader = StitchReaderFor(extension);
-  const EmbReader read = ReaderForFile(fileName);
+  const EmbReader read = format != nullptr ? format->read : nullptr;
   if (reader == nullptr || read == nullptr) NoReportFor(extension);
   const std::vector<std::uint8_t> bytes =
       ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");

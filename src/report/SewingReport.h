@@ -58,8 +58,8 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
                               const TTargetSettings& settings, const std::string& extension,
                               SewingSpeed speed = {}, const SewingOptions& sewing = {});
 
-// The report of a written embroidery file (UTF-8 name), read by the reader of its extension in any
-// case; the stops take the file's thread colours as their design colours. An Error for an
+// The report of a written embroidery file (UTF-8 name), read by the reader of its format
+// (EmbroideryFormatOf); the stops take the file's thread colours as their design colours. An Error for an
 // extension without a reader and for a malformed file.
 SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed = {});
 

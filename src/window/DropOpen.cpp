@@ -14,7 +14,7 @@ namespace {
 bool Opens(const QFileInfo& file) {
   static const QStringList designSuffixes{QStringLiteral("xkv"), QStringLiteral("xkvp")};
   return designSuffixes.contains(file.suffix(), Qt::CaseInsensitive) ||
-         ReaderForFile(file.fileName().toStdString()) != nullptr;
+         EmbroideryFormatOf(file.filePath().toStdString()) != nullptr;
 }
 
 }  // namespace

@@ -1,23 +1,12 @@
 #include "window/EmbroideryFiles.h"
 
-#include <fstream>
-
-#include "common/FileBytes.h"
 #include "formats/FormatTable.h"
 #include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
 
 namespace moraveen {
 
-bool IsEmbroideryFile(const std::string& fileName) {
-  const EmbFormat* format = ReadableFormatOf(fileName);
-  if (format == nullptr) return false;
-  std::string start(format->signature.size(), '\0');
-  std::ifstream in(PathFromUtf8(fileName), std::ios::binary);
-  if (!in) return true;
-  in.read(start.data(), static_cast<std::streamsize>(start.size()));
-  return start == format->signature;
-}
+bool IsEmbroideryFile(const std::string& fileName) { return EmbroideryFormatOf(fileName) != nullptr; }
 
 std::vector<std::string> OpenDialogFilters() {
   std::string patterns;

@@ -8,9 +8,9 @@
 
 namespace moraveen {
 
-// A file the program reads as embroidery, by its extension in any case, rather than as a design:
-// a file that lacks its format's signature is a design saved under an embroidery name and opens
-// as one. A file that cannot be read is left to the reader, which says why.
+// A file the program reads as embroidery rather than as a design, by the rule every command uses
+// (EmbroideryFormatOf): a file that lacks its format's signature is a design saved under an
+// embroidery name and opens as one. A file that cannot be read is left to the reader, which says why.
 bool IsEmbroideryFile(const std::string& fileName);
 
 // Designs first (the default), then every embroidery file the program reads, then each format.
