@@ -84,17 +84,25 @@ struct WholePattern {
   HoopFit fit;
 };
 
+// The design turned, when turning is asked for and only the turned conversion fits as it is; null
+// otherwise. A rectangle fill is not symmetric: the turned design is sewn anew, and kept only when
+// that really fits (it may where the design as it is would not fit either way).
+std::unique_ptr<EmbPattern> TurnedWhenOnlyThatFits(const std::string& fileName, const xkvFile& design,
+                                                   const Conversion& c, const EmbPattern& whole) {
+  const StitchedSize size = SizeOf(whole);
+  if (!c.options.rotate || FitsAsItIs(size.width, size.height, c.hoop)) return nullptr;
+  auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings), TurnedSewing(c.sewing));
+  const StitchedSize turnedSize = SizeOf(*turned);
+  return FitsAsItIs(turnedSize.width, turnedSize.height, c.hoop) ? std::move(turned) : nullptr;
+}
+
 WholePattern BuildWhole(const std::string& fileName, const xkvFile& design, const Conversion& c) {
   WholePattern whole{Build(fileName, design, c, c.settings, c.sewing), {c.hoop, false, false}};
   const StitchedSize size = SizeOf(*whole.pattern);
   whole.fit.fits = Fits(size.width, size.height, c.hoop);
-  if (!c.options.rotate || FitsAsItIs(size.width, size.height, c.hoop)) return whole;
-  auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings), TurnedSewing(c.sewing));
-  const StitchedSize turnedSize = SizeOf(*turned);
-  // A rectangle fill is not symmetric: the turned design is sewn anew, and the turn kept only when
-  // that really fits as it is (it may where the design as it is would not fit either way).
-  if (!FitsAsItIs(turnedSize.width, turnedSize.height, c.hoop)) return whole;
-  return {std::move(turned), {c.hoop, true, true}};
+  if (auto turned = TurnedWhenOnlyThatFits(fileName, design, c, *whole.pattern))
+    return {std::move(turned), {c.hoop, true, true}};
+  return whole;
 }
 
 HoopedFile EncodeWhole(const std::string& fileName, WholePattern whole, const Conversion& c) {
@@ -195,13 +203,20 @@ std::string FitText(const HoopFit& fit) {
 std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& design,
                                    const std::vector<TColorSymbols>& colorList,
                                    const TTargetSettings& settings, const HoopOptions& options,
-                                   const SewingOptions& sewing) {
+                                   const SewingOptions& sewing, const EmbPattern* built) {
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
   const Conversion c{colorList,        settings, sewing, options, options.hoop.value_or(*defaultHoop),
                      Encoded::InMemory};
-  const WholePattern whole = BuildWhole(fileName, design, c);
-  return DesignFit{SizeOf(*whole.pattern), whole.fit};
+  std::unique_ptr<EmbPattern> own;
+  if (built == nullptr) {
+    own = Build(fileName, design, c, settings, sewing);
+    built = own.get();
+  }
+  if (const auto turned = TurnedWhenOnlyThatFits(fileName, design, c, *built))
+    return DesignFit{SizeOf(*turned), {c.hoop, true, true}};
+  const StitchedSize size = SizeOf(*built);
+  return DesignFit{size, {c.hoop, Fits(size.width, size.height, c.hoop), false}};
 }
 
 void SaveHoopedFiles(const std::vector<HoopedFile>& files) {

@@ -25,6 +25,7 @@ struct HoopOptions {
   bool rotate = false;       // turn a design that fits only turned
   bool split = false;        // write parts that each fit, not the whole design
   bool marks = true;         // alignment marks on the parts of a split
+  friend bool operator==(const HoopOptions&, const HoopOptions&) = default;
 };
 
 struct HoopFit {
@@ -71,12 +72,13 @@ struct DesignFit {
   HoopFit fit;
 };
 // What converting the design for `fileName` as a whole gives, by the same rules as EncodeForHoop:
-// turned (with `options.rotate`) only when the turned conversion fits. nullopt when no format takes
-// the extension; Error when the conversion fails.
+// turned (with `options.rotate`) only when the turned conversion fits. `built`, when given, is the
+// design's pattern for `fileName` (BuildPatternFor), which is then not built again. nullopt when no
+// format takes the extension; Error when the conversion fails.
 std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& design,
                                    const std::vector<TColorSymbols>& colorList,
                                    const TTargetSettings& settings, const HoopOptions& options,
-                                   const SewingOptions& sewing = {});
+                                   const SewingOptions& sewing = {}, const EmbPattern* built = nullptr);
 
 // The files that converting the design for `fileName` (with `sewing`) gives: the whole design, or with
 // `options.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the

@@ -104,6 +104,28 @@ SewingReport ReportOfBytes(std::span<const std::uint8_t> bytes, StitchReader rea
   return report;
 }
 
+[[noreturn]] void NoReportFor(const std::string& extension) {
+  std::string known;
+  for (const std::string& each : ReportExtensions()) known += (known.empty() ? "" : ", ") + each;
+  throw Error("no sewing report for \"" + extension + "\" files (it reads " + known + ")");
+}
+
+struct Written {
+  std::shared_ptr<Writer> writer;
+  StitchReader reader;
+};
+
+// How a report of `extension` writes and reads: a PES file carries the PEC section byte for byte,
+// and its counts are read from there, so writing the PEC file alone gives the same records and
+// threads for much less work. Error for a format the report cannot read.
+Written WrittenFormat(const std::string& extension) {
+  const std::string written = extension == ".pes" ? ".pec" : extension;
+  const StitchReader reader = StitchReaderFor(written);
+  const std::shared_ptr<Writer> writer = reader != nullptr ? CreateWriterForFile(written) : nullptr;
+  if (writer == nullptr) NoReportFor(extension);
+  return {writer, reader};
+}
+
 // The stops are the pattern's colour blocks, in the same order.
 void AddFigures(PatternFigures figures, SewingReport& report) {
   for (std::size_t k = 0; k < report.stops.size(); ++k) {
@@ -114,26 +136,20 @@ void AddFigures(PatternFigures figures, SewingReport& report) {
   report.chart = figures.chartTotal;
 }
 
-[[noreturn]] void NoReportFor(const std::string& extension) {
-  std::string known;
-  for (const std::string& each : ReportExtensions()) known += (known.empty() ? "" : ", ") + each;
-  throw Error("no sewing report for \"" + extension + "\" files (it reads " + known + ")");
-}
-
 }  // namespace
 
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
                               const TTargetSettings& settings, const std::string& extension,
                               SewingSpeed speed, const SewingOptions& sewing) {
-  // A PES file carries the PEC section byte for byte, and its counts are read from there: writing
-  // the PEC file alone gives the same records and threads for much less work.
-  const std::string written = extension == ".pes" ? ".pec" : extension;
-  const StitchReader reader = StitchReaderFor(written);
-  const std::shared_ptr<Writer> writer = reader != nullptr ? CreateWriterForFile(written) : nullptr;
-  if (writer == nullptr) NoReportFor(extension);
-  // The pattern is built once: the file's bytes give the counts, the pattern the design colours.
+  WrittenFormat(extension);  // nothing is built for a format without a report
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, extension, design, colorList, settings, SewingOptionsFor(extension, sewing));
+  return ReportOfPattern(pattern, design, settings, extension, speed, sewing);
+}
+
+SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const TTargetSettings& settings,
+                             const std::string& extension, SewingSpeed speed, const SewingOptions& sewing) {
+  const auto [writer, reader] = WrittenFormat(extension);
   NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);

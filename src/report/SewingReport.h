@@ -14,6 +14,7 @@
 
 namespace moraveen {
 
+class EmbPattern;
 class TTargetSettings;
 class xkvFile;
 
@@ -57,6 +58,12 @@ struct SewingReport {
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
                               const TTargetSettings& settings, const std::string& extension,
                               SewingSpeed speed = {}, const SewingOptions& sewing = {});
+
+// The same for a pattern already built from the design for `extension` (BuildPatternFor), which is
+// given what the writer needs (NormalizeForWriter) and not built again.
+SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const TTargetSettings& settings,
+                             const std::string& extension, SewingSpeed speed = {},
+                             const SewingOptions& sewing = {});
 
 // The report of a written embroidery file (UTF-8 name), read by the reader of its format
 // (EmbroideryFormatOf); the stops take the file's thread colours as their design colours. An Error for an

@@ -238,9 +238,9 @@ QWidget* TFMain::CreateDesignPage() {
   Image->setObjectName(QStringLiteral("Image"));
   stitchView_ = new StitchView(
       [this] {
-        return openedEmbroidery_.empty() ? SewingOf(session_, store_.TargetSettings(),
-                                                    sewingGroup_ ? sewingGroup_->Options() : SewingOptions{})
-                                         : SewingOfFile(openedEmbroidery_, ThreadWidthMm());
+        if (!openedEmbroidery_.empty()) return SewingOfFile(openedEmbroidery_, ThreadWidthMm());
+        const SewnDesign* sewn = Sewn();
+        return sewn ? SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm()) : Sewing{};
       },
       page);
   stitchView_->setObjectName(QStringLiteral("stitchView"));
@@ -655,6 +655,7 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
       openedEmbroidery_.clear();
       btnChart->setEnabled(true);
     }
+    sewingCache_.Forget();
     RememberOpenedDesign(options_, fileName);
     OpenDialogCsd.initialFolder = LastOpenFolder(options_);
     convertStatus_->hide();
@@ -825,29 +826,39 @@ void TFMain::HoopOptionsChange(const std::function<void(HoopOptions&)>& change) 
   ShowHoopFit();
 }
 
+const SewnDesign* TFMain::Sewn() {
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (!session_.CurrentDesignFile() || !session_.ColorSymbolList() || !settings) return nullptr;
+  return &sewingCache_.Get(session_, *settings, sewingGroup_ ? sewingGroup_->Options() : SewingOptions{},
+                           hoopOptions_);
+}
+
 void TFMain::ShowHoopFit() {
   const TTargetSettings* settings = store_.TargetSettings();
-  const xkvFile* design = session_.CurrentDesignFile();
-  if (!design || !settings || !SettingsProblems(*settings).empty()) {
+  if (!openedEmbroidery_.empty() || !settings || !SettingsProblems(*settings).empty()) {
+    LabelHoopFit->clear();
+    return;
+  }
+  // A sewing that fails is named here in place; the Stitches view says the same.
+  const SewnDesign* sewn = nullptr;
+  try {
+    sewn = Sewn();
+  } catch (const std::exception& e) {
+    LabelHoopFit->setText(QString::fromStdString(e.what()));
+    LabelHoopFit->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    return;
+  }
+  if (!sewn || !sewn->fit) {
     LabelHoopFit->clear();
     return;
   }
   // With the format's own hoop, the one of the format the save dialog offers first.
   const EmbFormat& first = EmbFormats().front();
-  std::optional<DesignFit> fitted;
-  RunCommand([&] {
-    fitted = FitDesign(std::string(first.extension), *design, *session_.ColorSymbolList(), *settings,
-                       hoopOptions_, sewingGroup_->Options());
-  });
-  if (!fitted) {
-    LabelHoopFit->clear();
-    return;
-  }
-  const HoopFit& fit = fitted->fit;
+  const HoopFit& fit = sewn->fit->fit;
   LabelHoopFit->setText(
       QStringLiteral("Stitched %1 x %2 mm: %3%4")
-          .arg(QString::fromStdString(MillimetreText(fitted->size.width)),
-               QString::fromStdString(MillimetreText(fitted->size.height)),
+          .arg(QString::fromStdString(MillimetreText(sewn->fit->size.width)),
+               QString::fromStdString(MillimetreText(sewn->fit->size.height)),
                QString::fromStdString(FitText(fit)),
                hoopOptions_.hoop
                    ? QString()

@@ -19,6 +19,7 @@
 #include "settings/uTargetCore.h"
 #include "stitches/SettingsCheck.h"
 #include "window/DialogSeam.h"
+#include "window/SewnDesign.h"
 
 class QAction;
 class QDoubleSpinBox;
@@ -74,6 +75,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   TTargetSettings* TargetSettings() { return store_.TargetSettings(); }
   const std::filesystem::path& SettingsFileName() const { return store_.SettingsFileName(); }
   DesignSession& Session() { return session_; }
+  // How often the open design was sewn: once per change of the settings or sewing options.
+  int SewnDesigns() const { return sewingCache_.Builds(); }
 
   // IDesignView
   void SetCaption(const std::string& caption) override;
@@ -145,6 +148,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void SettingsChange(const std::function<void(TTargetSettings&)>& change);
   void ShowSettings();
   void ShowSettingsProblems();
+  // The open design sewn for the settings and options of the moment, sewn once for all that show
+  // it; null without a design. Error when it cannot be sewn.
+  const SewnDesign* Sewn();
   // Names a stitch style whose stitches would be too short at the cross size.
   void ShowStyleProblem();
   // Rows grow to show their problems; the list takes the height of its rows.
@@ -221,6 +227,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
   SewingGroup* sewingGroup_ = nullptr;
+  SewingCache sewingCache_;
   FabricCountChoice* fabricCount_ = nullptr;
 
   QWidget* tabHelp = nullptr;

@@ -80,15 +80,12 @@ QString ReportPanelText(const SewingReport& report) {
 
 }  // namespace
 
-Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings, const SewingOptions& options) {
-  const xkvFile* file = session.CurrentDesignFile();
-  const std::vector<TColorSymbols>* colorList = session.ColorSymbolList();
-  if (!file || !colorList || !settings) return {};
+Sewing SewingOf(const SewnDesign& sewn, const xkvFile& design, double threadWidthMm) {
   Sewing sewing;
-  sewing.pattern = SewnPattern(session.OpenedFileName(), *file, *colorList, *settings, options);
-  sewing.fabric = FabricColor(*file);
-  sewing.threadWidthMm = settings->ThreadThik();
-  sewing.report = ReportPanelText(MakeSewingReport(*file, *colorList, *settings, ".pes", {}, options));
+  sewing.pattern = sewn.pattern;
+  sewing.fabric = FabricColor(design);
+  sewing.threadWidthMm = threadWidthMm;
+  sewing.report = ReportPanelText(sewn.report);
   return sewing;
 }
 

@@ -13,6 +13,7 @@
 
 #include "open/OpenDesign.h"
 #include "pictures/StitchOut.h"
+#include "window/SewnDesign.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,16 +26,15 @@ class FitImage;
 
 // What the view shows: the pattern the machine would sew, its fabric and the report's text.
 struct Sewing {
-  std::unique_ptr<EmbPattern> pattern;  // null: no design is open
+  std::shared_ptr<const EmbPattern> pattern;  // null: no design is open
   TAlphaColor fabric = 0;
   double threadWidthMm = 0;  // how wide each stitch is drawn
   QString report;            // rich text
 };
 
-// The sewing of the open design for the settings; no pattern when no design is open. Throws Error
-// when the settings make no sound embroidery.
-Sewing SewingOf(const DesignSession& session, const TTargetSettings* settings,
-                const SewingOptions& options = {});
+// What the view shows of a design sewn: its pattern on the design's fabric, drawn `threadWidthMm`
+// wide, and its report.
+Sewing SewingOf(const SewnDesign& sewn, const xkvFile& design, double threadWidthMm);
 
 // The sewing of a written embroidery file: the pattern it holds on white, drawn with the machine's
 // thread width (the file stores none), and the report of its records. Throws Error for a file that

@@ -1,6 +1,7 @@
 // An embroidery file opened in the window: offered by Open, shown in the Stitches view with its
 // report, converted to another format, and refused with its name when malformed.
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -100,6 +101,26 @@ TEST_F(EmbroideryFileTest, AMalformedFileIsRefusedAndTheDesignStays) {
             broken.string() + ": PEC section offset: ends after 0 of 4 bytes (offset 0x8)");
   EXPECT_EQ(window->Session().OpenedFileName(), design);
   EXPECT_TRUE(Find<QPushButton>("btnChart")->isEnabled());
+}
+
+// A file stores no thread width: its stitches are drawn as wide as the machine's thread setting.
+TEST_F(EmbroideryFileTest, TheStitchesAreDrawnWithTheMachinesThreadWidth) {
+  ShowWindow();
+  OpenDesign(WriteEmbroidery("rose.pes"));
+  auto* stitches = Find<StitchView>("stitchView");
+  const auto inked = [&] {
+    const QImage picture = stitches->Picture();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) count += picture.pixel(x, y) != picture.pixel(0, 0);
+    return count;
+  };
+  Find<QDoubleSpinBox>("SbThThik")->setValue(0.2);
+  const int thin = inked();
+  Find<QDoubleSpinBox>("SbThThik")->setValue(1.5);
+  const int thick = inked();
+  EXPECT_GT(thin, 0);
+  EXPECT_GT(thick, 3 * thin);
 }
 
 }  // namespace

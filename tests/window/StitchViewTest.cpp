@@ -70,6 +70,23 @@ TEST_F(StitchViewTest, SettingChangeRedrawsAtOnceWhenShownAndOnSwitchingWhenHidd
   EXPECT_EQ(stitches->Picture(), rectangles);
 }
 
+// The Stitches view, its report and the fit label read one sewing: a setting changed sews the design
+// once more, a hoop changed sews nothing again.
+TEST_F(StitchViewTest, TheDesignIsSewnOncePerChangeForTheViewTheReportAndTheFit) {
+  ShowWindow();
+  OpenDesign(WriteDesign("two.xkv"));
+  EXPECT_EQ(window->SewnDesigns(), 1) << "the fit label";
+  Click("btnStitches");
+  EXPECT_EQ(Find<StitchView>("stitchView")->StitchCount(), 60);
+  EXPECT_EQ(window->SewnDesigns(), 1) << "the view and its report read the same sewing";
+  Find<QDoubleSpinBox>("SbCsWidth")->setValue(2.5);
+  EXPECT_EQ(window->SewnDesigns(), 2);
+  EXPECT_TRUE(Text(Find<QLabel>("LabelHoopFit")).startsWith(QStringLiteral("Stitched 8.6 x 6.0 mm")))
+      << Text(Find<QLabel>("LabelHoopFit")).toStdString();
+  Click("SwitchRotate");
+  EXPECT_EQ(window->SewnDesigns(), 2);
+}
+
 TEST_F(StitchViewTest, SliderReplaysTheSewingOrder) {
   ShowWindow();
   OpenDesign(WriteDesign("two.xkv"));
