@@ -44,6 +44,18 @@ bool HandOverFromAnotherStart(const QString& name, const QString& design) {
   return handed.get();
 }
 
+// The running window's side, recording the requests it is handed.
+struct RecordingInstance {
+  explicit RecordingInstance(const QString& socketName) : instance(socketName) {
+    listening = instance.Listen();
+    QObject::connect(&instance, &SingleInstance::Requested,
+                     [this](const QString& design) { requests.push_back(design); });
+  }
+  SingleInstance instance;
+  bool listening = false;
+  std::vector<QString> requests;
+};
+
 TEST_F(SingleInstanceTest, SecondStartHandsItsDesignToTheRunningWindow) {
   TFMain& window = ShowWindow();
   const QString name = ScratchName();
@@ -60,27 +72,21 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsDesignToTheRunningWindow) {
 
 TEST_F(SingleInstanceTest, StartWithoutDesignOnlyAsksTheWindowForward) {
   const QString name = ScratchName();
-  SingleInstance running(name);
-  ASSERT_TRUE(running.Listen());
-  std::vector<QString> requests;
-  QObject::connect(&running, &SingleInstance::Requested,
-                   [&](const QString& design) { requests.push_back(design); });
+  RecordingInstance running(name);
+  ASSERT_TRUE(running.listening);
   EXPECT_TRUE(HandOverFromAnotherStart(name, QString()));
-  EXPECT_EQ(requests, std::vector<QString>{QString()});
+  EXPECT_EQ(running.requests, std::vector<QString>{QString()});
 }
 
 TEST_F(SingleInstanceTest, ALaterStartLeavesTheNameToTheRunningOne) {
   const QString name = ScratchName();
-  SingleInstance running(name);
-  ASSERT_TRUE(running.Listen());
-  std::vector<QString> requests;
-  QObject::connect(&running, &SingleInstance::Requested,
-                   [&](const QString& design) { requests.push_back(design); });
+  RecordingInstance running(name);
+  ASSERT_TRUE(running.listening);
 
   SingleInstance later(name);
   EXPECT_FALSE(later.Listen());
   EXPECT_TRUE(HandOverFromAnotherStart(name, QStringLiteral("/x/rose.xkv")));
-  EXPECT_EQ(requests, std::vector<QString>{QStringLiteral("/x/rose.xkv")});
+  EXPECT_EQ(running.requests, std::vector<QString>{QStringLiteral("/x/rose.xkv")});
 }
 
 TEST_F(SingleInstanceTest, NobodyRunningNobodyTakesIt) {
@@ -114,11 +120,8 @@ TEST_F(SingleInstanceTest, RequestsDuringAnErrorBoxWaitAndOnlyTheNewestFollows) 
 
 TEST_F(SingleInstanceTest, ARequestOverTheLimitIsRefusedWithoutBeingRead) {
   const QString name = ScratchName();
-  SingleInstance running(name);
-  ASSERT_TRUE(running.Listen());
-  std::vector<QString> handled;
-  QObject::connect(&running, &SingleInstance::Requested,
-                   [&](const QString& design) { handled.push_back(design); });
+  RecordingInstance running(name);
+  ASSERT_TRUE(running.listening);
 
   EXPECT_FALSE(HandOverFromAnotherStart(name, QString(kMaxInstanceRequestBytes + 1, QLatin1Char('a'))));
 
@@ -130,10 +133,10 @@ TEST_F(SingleInstanceTest, ARequestOverTheLimitIsRefusedWithoutBeingRead) {
   liar.write(header, 4);
   liar.write(QByteArray(1000, 'x'));
   QTRY_COMPARE(liar.state(), QLocalSocket::UnconnectedState);
-  EXPECT_TRUE(handled.empty());
+  EXPECT_TRUE(running.requests.empty());
 
   EXPECT_TRUE(HandOverFromAnotherStart(name, QString(kMaxInstanceRequestBytes, QLatin1Char('a'))));
-  EXPECT_EQ(handled.size(), 1u);
+  EXPECT_EQ(running.requests.size(), 1u);
 }
 
 TEST(SingleInstanceFolder, OnlyAFolderOfTheUsersOwnThatNobodyElseMayEnterHoldsTheSocket) {
@@ -239,12 +242,9 @@ constexpr int kCannotConnect = 2;
 
 TEST_F(TwoUsersTest, TheWindowTakesNoRequestFromAnotherUser) {
   const fs::path socket = temp / "window";
-  SingleInstance running(QString::fromStdString(socket.string()));
-  ASSERT_TRUE(running.Listen());
+  RecordingInstance running(QString::fromStdString(socket.string()));
+  ASSERT_TRUE(running.listening);
   ::chmod(socket.c_str(), 0777);  // as if the socket were reachable by mistake
-  std::vector<QString> handled;
-  QObject::connect(&running, &SingleInstance::Requested,
-                   [&](const QString& design) { handled.push_back(design); });
 
   const pid_t child = ::fork();
   if (child == 0) {
@@ -259,7 +259,7 @@ TEST_F(TwoUsersTest, TheWindowTakesNoRequestFromAnotherUser) {
     ::_exit(Readable(fd) && ::read(fd, &answer, 1) == 1 ? kAnswered : kNoAnswer);
   }
   EXPECT_EQ(WaitFor(child), kNoAnswer);
-  EXPECT_TRUE(handled.empty());
+  EXPECT_TRUE(running.requests.empty());
 }
 
 TEST_F(TwoUsersTest, AStartHandsNothingToASocketAnotherUserPlanted) {
