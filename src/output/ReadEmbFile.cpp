@@ -21,13 +21,19 @@ EmbReader ReaderForFile(const std::string& fileName) {
   return format != nullptr ? format->read : nullptr;
 }
 
-std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {
+std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
   const EmbReader reader = ReaderForFile(fileName);
   if (reader == nullptr) {
     throw Error(fileName + ": no embroidery format reads this extension (it reads " +
                 SupportedExtensionsText() + ")");
   }
-  return reader(ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file"), fileName);
+  bytes = ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
+  return reader(bytes, fileName);
+}
+
+std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {
+  std::vector<std::uint8_t> bytes;
+  return ReadEmbFile(fileName, bytes);
 }
 
 }  // namespace moraveen

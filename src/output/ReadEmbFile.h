@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/FormatTable.h"
 
@@ -25,5 +26,7 @@ EmbReader ReaderForFile(const std::string& fileName);
 // Reads the file (UTF-8 name, at most MaxEmbFileBytes) with the reader of its extension; messages
 // name it as it is given. An Error for an extension without a reader.
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName);
+// The same, keeping the file's bytes in `bytes` (for comparing them).
+std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);
 
 }  // namespace moraveen
