@@ -4,6 +4,7 @@
 // conversion reads: the cells, the colour table, the back stitches, title and description.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "design/UTypes.h"
@@ -21,6 +22,10 @@ struct CellRect {
   std::int32_t height() const { return y1 - y0; }
   friend bool operator==(const CellRect&, const CellRect&) = default;
 };
+
+// The smallest rectangle that holds every cell with a colour of the design's table; nullopt when
+// no cell has one.
+std::optional<CellRect> StitchedCells(const xkvFile& design);
 
 // The cells of `part`, renumbered from its top-left cell, with `backStitches` (points on the
 // design's half-cell grid, inside the part) moved with them.
