@@ -96,6 +96,7 @@ struct ReportOptions {
 struct VerifyOptions {
   std::string design;
   std::string file;
+  bool stitchesOnly = false;  // compare the decoded stitches only, for files another program wrote
   SettingOverrides settings;
   SewingOptions sewing;
   LibraryOptions library;

@@ -83,6 +83,17 @@ EncodedFiles Encode(const ConvertOptions& options, const TTargetSettings& settin
                        options.hoop, options.sewing, Encoded::BesideTarget);
 }
 
+// Said before the signal ends the program, so that a rerun knows where to start.
+void ReportInterrupted(std::ostream& err, const std::vector<std::string>& designs, std::size_t next,
+                       const std::vector<std::pair<std::string, std::string>>& written) {
+  err << "moraveen-cli: interrupted after " << next << " of " << designs.size() << " designs";
+  if (!written.empty()) err << " (the last file written: " << written.back().second << ")";
+  err << "; nothing was written for " << designs[next];
+  if (const std::size_t after = designs.size() - next - 1; after > 0)
+    err << " and the " << after << (after == 1 ? " design" : " designs") << " after it";
+  err << '\n' << std::flush;
+}
+
 nlohmann::ordered_json SummaryJson(const std::string& design, const HoopedFile& file) {
   nlohmann::ordered_json entry{
       {"input", design},
@@ -127,7 +138,10 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   nlohmann::ordered_json summaries = nlohmann::ordered_json::array();
   int status = 0;
   for (std::size_t index = 0; index < designs.size(); ++index) {
-    if (encoded.Interrupted()) return 1;
+    if (encoded.Interrupted()) {
+      ReportInterrupted(err, designs, index, written);
+      return 1;
+    }
     const std::string& design = designs[index];
     const std::string output = OutputFor(options, design);
     try {

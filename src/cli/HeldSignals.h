@@ -26,11 +26,16 @@ class HeldSignals {
   HeldSignals(const HeldSignals&) = delete;
   HeldSignals& operator=(const HeldSignals&) = delete;
 
+  // A held signal that the program ignores (a hang-up under nohup) stays pending while held but
+  // would end nothing when let through: it does not count.
   bool Pending() const {
     sigset_t pending;
     sigpending(&pending);
     for (int signal = 1; signal < NSIG; ++signal) {
-      if (sigismember(&held_, signal) == 1 && sigismember(&pending, signal) == 1) return true;
+      if (sigismember(&held_, signal) != 1 || sigismember(&pending, signal) != 1) continue;
+      struct sigaction action {};
+      if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+      return true;
     }
     return false;
   }

@@ -6,6 +6,7 @@
 #include "common/FileNames.h"
 #include "design/DesignView.h"
 #include "open/OpenDesign.h"
+#include "output/FileDifferences.h"
 #include "output/PatternDifferences.h"
 #include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
@@ -18,14 +19,15 @@ constexpr std::size_t ListedDifferences = 10;
 
 }  // namespace
 
-// The conversion is written in memory in the file's format and decoded by the same reader, so both
-// sides are compared as that format rounds them.
+// The conversion is written in memory in the file's format. By default every byte must agree; with
+// --stitches-only both sides are decoded by the same reader and compared as that format rounds them.
 int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
   if (!settings) return 1;
+  std::vector<std::uint8_t> fileBytes;
   std::unique_ptr<EmbPattern> found;
   try {
-    found = ReadEmbFile(options.file);
+    found = ReadEmbFile(options.file, fileBytes);
   } catch (const std::exception& e) {
     ReportFailure(err, options.file, e.what());
     return 1;
@@ -39,15 +41,20 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
     const auto bytes = EncodeEmbFile(BaseNameOf(options.file) + extension, *session.CurrentDesignFile(),
                                      *session.ColorSymbolList(), *settings, nullptr, options.sewing);
     if (!bytes) throw Error("no embroidery format writes \"" + extension + "\" files");
-    const auto expected = ReaderForExtension(extension)(*bytes, "the conversion");
-    differences = PatternDifferences(*expected, *found, ListedDifferences);
+    if (options.stitchesOnly) {
+      const auto expected = ReaderForExtension(extension)(*bytes, "the conversion");
+      differences = PatternDifferences(*expected, *found, ListedDifferences);
+    } else {
+      differences = FileDifferences(extension, *bytes, fileBytes, ListedDifferences);
+    }
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
     return 1;
   }
   if (differences.empty()) {
-    out << options.file << ": holds the stitches of " << options.design << " (" << found->size()
-        << " points, " << found->getThreadCount() << " colours)\n";
+    out << options.file << ": holds "
+        << (options.stitchesOnly ? "the stitches of " : "exactly the conversion of ") << options.design
+        << " (" << found->size() << " points, " << found->getThreadCount() << " colours)\n";
     return 0;
   }
   out << options.file << ": differs from " << options.design << ":\n";

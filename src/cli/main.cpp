@@ -216,9 +216,11 @@ int main(int argc, char** argv) {
 
   VerifyOptions verify;
   auto* verifyCommand = app.add_subcommand(
-      "verify", "Check that an embroidery file holds exactly the stitches converting a design gives");
+      "verify", "Check that an embroidery file is byte for byte the file converting a design gives");
   verifyCommand->add_option("DESIGN", verify.design, "Design file (*.xkv, *.xkvp)")->required();
   verifyCommand->add_option("FILE", verify.file, "Embroidery file written from it")->required();
+  verifyCommand->add_flag("--stitches-only", verify.stitchesOnly,
+                          "Compare only the decoded stitches and colours (for files another program wrote)");
   AddSettingOptions(*verifyCommand, verify.settings);
   AddSewingOptions(*verifyCommand, verify.sewing);
   AddLibraryOptions(*verifyCommand, verify.library);

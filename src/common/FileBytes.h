@@ -16,9 +16,10 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
                                         const std::string& what);
 
 // Writes `bytes` to a new temporary file beside the target, puts them on disk and renames the
-// file over the target, so the target is either the old file or the complete new one. A target
-// that is a symbolic link keeps the link: the file it points to is replaced. An existing target
-// that is not a regular file, or that is read-only, is refused before anything is written. On
+// file over the target, so the target is either the old file or the complete new one. Nothing is
+// written through a symbolic link: the user's own link is replaced by the file, another user's is
+// refused. An existing target that is not a regular file, or that is read-only, is refused before
+// anything is written. On
 // failure, and when the program is interrupted or terminated meanwhile, the temporary file is
 // removed; a failure throws an Error naming the target. A replaced file keeps its permissions.
 void SaveFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);

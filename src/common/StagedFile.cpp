@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -23,6 +25,15 @@
 #include "common/FileBytes.h"
 
 namespace moraveen {
+
+// A temporary file as the clean-up on signals knows it.
+struct TemporarySlot {
+#ifndef _WIN32
+  std::atomic<bool> used{false};
+  char path[4096];
+#endif
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,19 +73,6 @@ bool SeekTo(std::FILE* file, std::uint64_t offset) {
 #endif
 }
 
-// The file a save replaces: a symbolic link is followed to the file it names, so the link stays.
-fs::path FollowLinks(const fs::path& target) {
-  fs::path current = target;
-  for (int hop = 0; hop < 40; ++hop) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(current, ec)) || ec) return current;
-    const fs::path next = fs::read_symlink(current, ec);
-    if (ec) SaveFailed(target, ec.message());
-    current = next.is_absolute() ? next : current.parent_path() / next;
-  }
-  SaveFailed(target, "too many levels of symbolic links");
-}
-
 bool IsReadOnly([[maybe_unused]] const fs::path& file, fs::perms permissions) {
   constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   if ((permissions & anyWrite) == fs::perms::none) return true;
@@ -85,8 +83,9 @@ bool IsReadOnly([[maybe_unused]] const fs::path& file, fs::perms permissions) {
 #endif
 }
 
-// Only a missing file or a writable regular file may be replaced.
+// Only a missing file, a writable regular file or a link of the user's own may be replaced.
 void CheckReplaceable(const fs::path& target, const fs::path& file) {
+  if (IsOwnLink(target)) return;
   std::error_code ec;
   const fs::file_status status = fs::status(file, ec);
   if (ec || !fs::exists(status)) return;
@@ -115,14 +114,15 @@ std::error_code RenameOver(const fs::path& temporary, const fs::path& file) {
 // While temporary files exist, an interrupt or a termination removes them before the program
 // ends as it would have, and a file-size limit is a write error instead of a kill. Conversions
 // may run on several threads, so the temporary files sit in slots the handler can read without
-// a lock; a file beyond the last slot is only not cleaned up on a signal.
+// a lock. A split may hold a thousand parts at once: slots come in blocks chained as needed, and a
+// block, once linked, stays for the rest of the program so the handler never meets a freed one.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-struct TemporarySlot {
-  std::atomic<bool> used{false};
-  char path[4096];
+struct SlotBlock {
+  TemporarySlot slots[64];
+  std::atomic<SlotBlock*> next{nullptr};
 };
-TemporarySlot gSlots[256];
+SlotBlock gFirstBlock;
 std::mutex gRegistry;
 int gLiveFiles = 0;  // guarded by gRegistry
 bool gInstalled[std::size(kEndingSignals)];
@@ -134,8 +134,11 @@ std::atomic<bool> gEnding{false};
 
 extern "C" void RemoveTemporariesAndEnd(int signal) {
   gEnding.store(true, std::memory_order_seq_cst);
-  for (TemporarySlot& slot : gSlots) {
-    if (slot.used.load(std::memory_order_acquire)) ::unlink(slot.path);
+  for (SlotBlock* block = &gFirstBlock; block != nullptr;
+       block = block->next.load(std::memory_order_acquire)) {
+    for (TemporarySlot& slot : block->slots) {
+      if (slot.used.load(std::memory_order_acquire)) ::unlink(slot.path);
+    }
   }
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     if (kEndingSignals[i] == signal) ::sigaction(signal, &gPrevious[i], nullptr);
@@ -192,21 +195,24 @@ void Leave() {
   if (--gLiveFiles == 0) RestoreHandlers();
 }
 
-int Remember(const fs::path& temporary) {
+TemporarySlot* Remember(const fs::path& temporary) {
   const std::string& name = temporary.native();
-  if (name.size() >= sizeof gSlots[0].path) return -1;
+  if (name.size() >= sizeof gFirstBlock.slots[0].path) return nullptr;
   const std::lock_guard lock(gRegistry);
-  for (std::size_t i = 0; i < std::size(gSlots); ++i) {
-    if (gSlots[i].used.load(std::memory_order_relaxed)) continue;
-    std::memcpy(gSlots[i].path, name.c_str(), name.size() + 1);
-    gSlots[i].used.store(true, std::memory_order_release);
-    return static_cast<int>(i);
+  for (SlotBlock* block = &gFirstBlock;; block = block->next.load(std::memory_order_relaxed)) {
+    for (TemporarySlot& slot : block->slots) {
+      if (slot.used.load(std::memory_order_relaxed)) continue;
+      std::memcpy(slot.path, name.c_str(), name.size() + 1);
+      slot.used.store(true, std::memory_order_release);
+      return &slot;
+    }
+    if (block->next.load(std::memory_order_relaxed) == nullptr)
+      block->next.store(new SlotBlock, std::memory_order_release);
   }
-  return -1;
 }
 
-void Forget(int slot) {
-  if (slot >= 0) gSlots[slot].used.store(false, std::memory_order_release);
+void Forget(TemporarySlot* slot) {
+  if (slot != nullptr) slot->used.store(false, std::memory_order_release);
 }
 
 bool Ending() { return gEnding.load(std::memory_order_seq_cst); }
@@ -219,15 +225,51 @@ auto Blocked(Step step) {
 }
 void Arrive() {}
 void Leave() {}
-int Remember(const fs::path&) { return -1; }
-void Forget(int) {}
+TemporarySlot* Remember(const fs::path&) { return nullptr; }
+void Forget(TemporarySlot*) {}
 bool Ending() { return false; }
 
 #endif
 
 }  // namespace
 
-StagedFile::StagedFile(const fs::path& target) : target_(target), file_(FollowLinks(target)) {
+#ifndef _WIN32
+
+namespace {
+
+std::string UserName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    return std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+  return "uid " + std::to_string(uid);
+}
+
+}  // namespace
+
+bool IsOwnLink(const fs::path& target) {
+  struct stat link {};
+  if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  // In a shared folder another user's link may point at any file of ours: writing through it
+  // would replace that file, and replacing the link is not ours to do.
+  if (link.st_uid != ::geteuid()) {
+    throw Error("Cannot write the file \"" + PathToUtf8(target) + "\": it is a symbolic link owned by " +
+                UserName(link.st_uid) + "; nothing was written");
+  }
+  return true;
+}
+
+#else
+
+bool IsOwnLink(const fs::path& target) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(target, ec)) && !ec;
+}
+
+#endif
+
+StagedFile::StagedFile(const fs::path& target) : target_(target), file_(target) {
   CheckReplaceable(target_, file_);
   thread_local std::mt19937_64 random{std::random_device{}()};
   Arrive();
@@ -243,7 +285,7 @@ StagedFile::StagedFile(const fs::path& target) : target_(target), file_(FollowLi
       std::FILE* opened = Ending() ? nullptr : OpenNew(temporary_);
       if (opened == nullptr) {
         Forget(slot_);
-        slot_ = -1;
+        slot_ = nullptr;
       }
       return opened;
     });
@@ -296,7 +338,7 @@ void StagedFile::Commit() {
   Finish();
   if (committed_) return;
   std::error_code status;
-  const auto existing = fs::status(file_, status);
+  const auto existing = fs::symlink_status(file_, status);
   if (!status && fs::is_regular_file(existing)) fs::permissions(temporary_, existing.permissions(), status);
   const std::error_code renamed = Blocked([&] {
     const std::error_code result = RenameOver(temporary_, file_);
@@ -321,7 +363,7 @@ void StagedFile::discard() {
     std::error_code ignored;
     fs::remove(temporary_, ignored);
     Forget(slot_);
-    slot_ = -1;
+    slot_ = nullptr;
     return 0;
   });
 }

@@ -12,11 +12,17 @@
 
 namespace moraveen {
 
+struct TemporarySlot;
+
+// True when `target` is a symbolic link of the calling user's own; throws Error naming the link
+// and its owner when another user owns it. False for anything else, a missing file included.
+bool IsOwnLink(const std::filesystem::path& target);
+
 class StagedFile final : public ByteSink {
  public:
   // Refuses, with an Error naming the target, a target that is not a regular file or is
-  // read-only, then creates the temporary file. A target that is a symbolic link keeps the link:
-  // the file it points to is the one replaced.
+  // read-only, or a symbolic link that another user owns, then creates the temporary file. A
+  // link of the user's own is itself replaced: nothing is ever written through a link.
   explicit StagedFile(const std::filesystem::path& target);
   // Removes the temporary file unless it was committed.
   ~StagedFile() override;
@@ -38,12 +44,12 @@ class StagedFile final : public ByteSink {
   void discard();
 
   std::filesystem::path target_;
-  std::filesystem::path file_;  // the target with its links followed
+  std::filesystem::path file_;  // where the temporary file goes in the end
   std::filesystem::path temporary_;
   std::FILE* stream_ = nullptr;
   std::uint64_t size_ = 0;
-  int error_ = 0;  // the first write error, 0 while there is none
-  int slot_ = -1;  // where the temporary file is known to the clean-up on signals
+  int error_ = 0;                  // the first write error, 0 while there is none
+  TemporarySlot* slot_ = nullptr;  // where the temporary file is known to the clean-up on signals
   bool committed_ = false;
 };
 

@@ -14,6 +14,7 @@ constexpr std::int32_t JumpFlag = 4;
 constexpr std::int32_t ColorChangeFlag = 3;
 constexpr FieldRange Int24Range{-0x800000, 0x7FFFFF};
 constexpr std::int64_t MaxCount = 0xFFFF;  // the unsigned 16-bit count field
+constexpr std::int64_t MaxColorChanges = 0xFF;
 constexpr int SixthsPerMm = 6;
 
 // Tenths of a millimetre in sixths, before rounding up.
@@ -43,6 +44,11 @@ void PcsWriter::checkFits() const {
   // Only a large design is refused: more threads than points (never made by a conversion) still
   // wraps the count below zero, as it always has.
   fit.count("stitches", MaxCount, static_cast<std::int64_t>(pattern->size()) - pattern->getThreadCount() + 1);
+  // Each colour change record numbers the colour it starts in one byte.
+  std::int64_t changes = 0;
+  const auto commands = pattern->stitches.commandData();
+  for (std::int32_t i = 0; i < pattern->size(); ++i) changes += (commands[i] & 0xFF) == COLOR_CHANGE;
+  fit.count("colour changes", MaxColorChanges, changes);
 }
 
 void PcsWriter::Write() {

@@ -144,9 +144,10 @@ std::vector<std::int32_t> DecodePecSection(std::span<const std::uint8_t> bytes, 
   in.u16LE("stitch block");
   const std::size_t lengthAt = in.offset();
   const std::size_t length = in.u24LE("block length");
-  if (length < BlockHeaderSize + 1 || length > in.size() - block) {
+  // A pattern without points is written as the header alone: no stitch, not even the end byte.
+  if (length < BlockHeaderSize || length > in.size() - block) {
     in.fail("block length",
-            std::to_string(length) + " does not fit between " + std::to_string(BlockHeaderSize + 1) +
+            std::to_string(length) + " does not fit between " + std::to_string(BlockHeaderSize) +
                 " and the " + std::to_string(in.size() - block) + " bytes left",
             lengthAt);
   }

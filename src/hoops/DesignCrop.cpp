@@ -43,6 +43,23 @@ void AddCrossings(std::int32_t from, std::int32_t to, const std::vector<std::int
 
 }  // namespace
 
+std::optional<CellRect> StitchedCells(const xkvFile& design) {
+  const std::int32_t width = design.Pixels.width();
+  std::optional<CellRect> found;
+  std::size_t i = 0;
+  for (std::int16_t cell : design.Pixels.cells()) {
+    const auto x = static_cast<std::int32_t>(i % static_cast<std::size_t>(width));
+    const auto y = static_cast<std::int32_t>(i / static_cast<std::size_t>(width));
+    ++i;
+    if (design.findColor(cell) == nullptr) continue;
+    if (!found) found = CellRect{x, y, x + 1, y + 1};
+    found->x0 = std::min(found->x0, x);
+    found->x1 = std::max(found->x1, x + 1);
+    found->y1 = y + 1;  // rows come in order
+  }
+  return found;
+}
+
 xkvFile CropDesign(const xkvFile& design, const CellRect& part, const std::vector<TBackStitch>& backStitches,
                    const std::vector<TFrenchKnot>& knots, const std::vector<TRhode>& rhodes) {
   xkvFile out = WithTextAndColors(design);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "design/UTypes.h"
@@ -22,6 +23,10 @@ struct CellRect {
   std::int32_t height() const { return y1 - y0; }
   friend bool operator==(const CellRect&, const CellRect&) = default;
 };
+
+// The smallest rectangle that holds every cell with a colour of the design's table; nullopt when
+// no cell has one.
+std::optional<CellRect> StitchedCells(const xkvFile& design);
 
 // The cells and quarter cells of `part`, renumbered from its top-left cell, with `backStitches`,
 // `knots` and `rhodes` (points on the design's half-cell grid, inside the part) moved with them.

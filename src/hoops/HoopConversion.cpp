@@ -180,6 +180,9 @@ std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName
   if (!defaultHoop) return std::nullopt;
   const Conversion c{colorList, settings, sewing, options, options.hoop.value_or(*defaultHoop), encoded};
   if (!options.split) return OnlyFile(EncodeWhole(fileName, BuildWhole(fileName, design, c), c));
+  // A design far larger than the hoop is split from its cells, never built whole.
+  const std::optional<CellRect> stitched = StitchedCells(design);
+  if (stitched && !MayFitWhole(*stitched, settings, c.hoop)) return EncodeParts(fileName, design, c);
   const std::string onlyPart = PartFileName(fileName, 1, 1);
   WholePattern whole = BuildWhole(onlyPart, design, c);
   if (!whole.fit.fits) return EncodeParts(fileName, design, c);

@@ -54,6 +54,13 @@ double StitchedHeight(std::int32_t rows, const TTargetSettings& settings) {
   return std::max(crosses, back);
 }
 
+bool MayFitWhole(const CellRect& cells, const TTargetSettings& settings, const Hoop& hoop) {
+  const CellMetrics m = CellMetrics::From(settings);
+  const double across = static_cast<double>(cells.width() - 1) * m.cw / 10;
+  const double down = static_cast<double>(cells.height() - 1) * m.ch / 10;
+  return Fits(across, down, hoop);
+}
+
 std::vector<std::int32_t> EvenStarts(std::int32_t cells, std::int32_t count) {
   std::vector<std::int32_t> starts;
   std::int32_t start = 0;
@@ -94,6 +101,12 @@ SplitPlan PlanSplit(std::int32_t width, std::int32_t height, const TTargetSettin
     if (rows == 1) break;  // more columns can only mean more parts
   }
   if (bestColumns == 0) throw Error("The design cannot be split to fit the " + HoopText(hoop) + " hoop");
+  if (const std::int64_t parts = std::int64_t{bestColumns} * bestRows; parts > kMaxSplitParts) {
+    throw Error("Splitting the design for the " + HoopText(hoop) + " hoop takes " + std::to_string(parts) +
+                " parts (" + std::to_string(bestColumns) + " x " + std::to_string(bestRows) +
+                "), more than " + std::to_string(kMaxSplitParts) +
+                ": choose a larger hoop or smaller crosses");
+  }
   SplitPlan plan{EvenStarts(width, bestColumns), EvenStarts(height, bestRows), {}};
   for (std::int32_t r = 0; r < bestRows; ++r) {
     const std::int32_t y0 = plan.rowStarts[r];

@@ -17,6 +17,9 @@ inline constexpr std::int32_t kMarkGap = 30;
 inline constexpr std::int32_t kMarkArm = 15;
 inline constexpr std::int32_t kMarkReach = kMarkGap + kMarkArm;
 
+// The most parts a split writes, each a hooping of its own; a part's number is in its file name.
+inline constexpr std::int64_t kMaxSplitParts = 999;
+
 struct SplitPlan {
   std::vector<std::int32_t> columnStarts;  // first cell of each column of parts, from 0
   std::vector<std::int32_t> rowStarts;
@@ -31,9 +34,15 @@ double StitchedHeight(std::int32_t rows, const TTargetSettings& settings);
 // The fewest parts, columns x rows, whose cells (plus room for the marks on the sides that face
 // other parts, when `marks`) fit the hoop either way round, the cells spread as evenly as
 // possible: the first parts of a row or column take one cell more. Of plans with as few parts, the
-// one with fewer columns. Throws Error when not even one cell fits.
+// one with fewer columns. Throws Error when not even one cell fits, or when the plan takes more
+// than kMaxSplitParts parts.
 SplitPlan PlanSplit(std::int32_t width, std::int32_t height, const TTargetSettings& settings,
                     const Hoop& hoop, bool marks);
+
+// False when the stitches of `cells` (the stitched cells of a design) surely do not fit the hoop
+// either way round: even the distance between the crosses of their first and last column, and of
+// their first and last row, does not. True when they may fit, which only the stitches tell.
+bool MayFitWhole(const CellRect& cells, const TTargetSettings& settings, const Hoop& hoop);
 
 // The starts of `count` runs that share `cells` as evenly as possible, the longer runs first.
 std::vector<std::int32_t> EvenStarts(std::int32_t cells, std::int32_t count);

@@ -55,13 +55,19 @@ const EmbFormat* EmbroideryFormatOf(const std::string& fileName) {
   return nullptr;
 }
 
-std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {
+std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
   const EmbFormat* format = EmbroideryFormatOf(fileName);
   if (format == nullptr) {
-    throw Error(fileName + ": not an embroidery file of a format Moraveen reads (" +
-                SupportedExtensionsText() + ")");
+    throw Error(fileName + ": not an embroidery file of a format Moraveen reads (" + SupportedExtensionsText() +
+                ")");
   }
-  return format->read(ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file"), fileName);
+  bytes = ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
+  return format->read(bytes, fileName);
+}
+
+std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {
+  std::vector<std::uint8_t> bytes;
+  return ReadEmbFile(fileName, bytes);
 }
 
 }  // namespace moraveen

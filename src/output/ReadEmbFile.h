@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/FormatTable.h"
 
@@ -29,5 +30,7 @@ EmbReader ReaderForExtension(const std::string& extension);
 // Reads the file (UTF-8 name, at most MaxEmbFileBytes) with the reader of its format; messages
 // name it as it is given. An Error for a design or any other file that is no embroidery file.
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName);
+// The same, keeping the file's bytes in `bytes` (for comparing them).
+std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);
 
 }  // namespace moraveen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/Error.h"
@@ -30,8 +31,9 @@ TAlphaColor Darker(TAlphaColor color) {
   return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
 
-std::int64_t Pixels(double units, double scale) {
-  return static_cast<std::int64_t>(std::ceil(units / 10.0 * scale - 1e-9)) + 2 * kStitchOutMargin;
+// In floating point: a file's extent may be far beyond what an integer of pixels holds.
+double Pixels(double units, double scale) {
+  return std::ceil(units / 10.0 * scale - 1e-9) + 2 * kStitchOutMargin;
 }
 
 }  // namespace
@@ -39,10 +41,12 @@ std::int64_t Pixels(double units, double scale) {
 QSize StitchOutSize(const EmbPattern& pattern, double scale) {
   if (!(scale > 0) || !std::isfinite(scale)) throw Error("the scale must be above 0 pixels per millimetre");
   const bool empty = pattern.size() == 0;
-  const std::int64_t width = Pixels(empty ? 0 : pattern.stitches.getWidth(), scale);
-  const std::int64_t height = Pixels(empty ? 0 : pattern.stitches.getHeight(), scale);
-  if (width * height > kMaxPixels || width > kMaxPixels || height > kMaxPixels) {
-    throw Error("a stitch-out of " + std::to_string(width) + " x " + std::to_string(height) +
+  const double width = Pixels(empty ? 0 : pattern.stitches.getWidth(), scale);
+  const double height = Pixels(empty ? 0 : pattern.stitches.getHeight(), scale);
+  if (!(width * height <= static_cast<double>(kMaxPixels))) {
+    char size[64];
+    std::snprintf(size, sizeof size, "%.10g x %.10g", width, height);
+    throw Error(std::string("a stitch-out of ") + size +
                 " pixels is larger than the largest picture drawn (" + std::to_string(kMaxPixels) +
                 " pixels); choose a smaller scale");
   }

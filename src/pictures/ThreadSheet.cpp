@@ -24,6 +24,9 @@ constexpr double kRowMm = 8;
 // The stop rows below the summary and the picture on the first page, and on each page after it.
 constexpr int kRowsFirstPage = 15;
 constexpr int kRowsPerPage = 31;
+// A file of a hundred thousand colour changes would give thousands of pages nobody takes to the
+// machine; the first stops are those needed first.
+constexpr std::size_t kMostListedStops = 500;
 constexpr double kPictureHeightMm = 90;
 // Enough to tell the stitches apart on paper without making the file large.
 constexpr double kPictureScale = 6;
@@ -86,20 +89,16 @@ class SheetPainter {
 
   void Stops(const std::vector<SewingStop>& stops) {
     Header();
-    int onPage = 0;
-    int capacity = kRowsFirstPage;
-    for (const SewingStop& stop : stops) {
-      if (onPage == capacity) {
-        writer_.newPage();
-        y_ = 0;
-        Text(title_ + QStringLiteral(" (continued)"), 11, true, 0);
-        y_ += Dots(8);
-        Header();
-        onPage = 0;
-        capacity = kRowsPerPage;
-      }
-      Row(stop);
-      ++onPage;
+    const std::size_t listed = std::min(stops.size(), kMostListedStops);
+    for (std::size_t k = 0; k < listed; ++k) {
+      NextRow();
+      Row(stops[k]);
+    }
+    if (stops.size() > listed) {
+      NextRow();
+      Text(Format("... and %zu more colour stops, not listed here (the report lists them all)",
+                  stops.size() - listed),
+           10, false, 6);
     }
   }
 
@@ -112,6 +111,20 @@ class SheetPainter {
     painter_.setPen(Qt::black);
     painter_.drawText(QRectF(Dots(xMm), y_, width_ - Dots(xMm), Dots(kRowMm)),
                       Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+
+  // Turns the page when this one is full.
+  void NextRow() {
+    if (onPage_ == capacity_) {
+      writer_.newPage();
+      y_ = 0;
+      Text(title_ + QStringLiteral(" (continued)"), 11, true, 0);
+      y_ += Dots(8);
+      Header();
+      onPage_ = 0;
+      capacity_ = kRowsPerPage;
+    }
+    ++onPage_;
   }
 
   void Header() {
@@ -145,6 +158,8 @@ class SheetPainter {
   QString title_;
   int width_ = 0;
   double y_ = 0;
+  int onPage_ = 0;
+  int capacity_ = kRowsFirstPage;
 };
 
 }  // namespace

@@ -15,11 +15,14 @@ namespace moraveen {
 
 class TOptionsFile {
  public:
-  // Reads the file leniently: a missing, unreadable or broken file (or one that is not a JSON
-  // object) gives no options, and the next Save() replaces it.
+  // A missing file gives no options. So does one that cannot be read (too large, nested too deep,
+  // not JSON, not an object): Problem() says why, and the next Save() first moves it aside to
+  // "Options.json.bad" (replacing an older one) so the user's keys are never lost silently.
   explicit TOptionsFile(std::filesystem::path fileName);
 
   const std::filesystem::path& FileName() const { return FFileName; }
+  // Empty when the file was read or was missing; else a sentence for the user.
+  const std::string& Problem() const { return FProblem; }
 
   // A value of the wrong type reads as absent.
   std::optional<double> Number(std::string_view key) const;
@@ -34,13 +37,15 @@ class TOptionsFile {
   void Remove(std::string_view key);
 
   // Replaces the file in one step (pretty-printed, UTF-8). Throws Error naming the file.
-  void Save() const;
+  void Save();
 
  private:
   const nlohmann::ordered_json* Find(std::string_view key) const;
 
   std::filesystem::path FFileName;
   nlohmann::ordered_json FValues = nlohmann::ordered_json::object();
+  std::string FProblem;
+  bool FKeptAside = false;
 };
 
 // "<appData>/Moraveen/Options.json", beside the settings file.

@@ -15,9 +15,15 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "common/StagedFile.h"
 #include "common/TextCodec.h"
 
 namespace moraveen {
@@ -134,8 +140,10 @@ void ApplyMember(TTargetSettings& settings, const std::string& field, const nloh
 }
 
 // Emptied in place; a path that is not a regular file (a pipe would block the start) is refused.
+// Nothing is written through a link: the user's own is replaced, another user's refused (Error).
 std::FILE* CreateEmpty(const fs::path& fileName) {
   std::error_code ec;
+  if (IsOwnLink(fileName)) fs::remove(fileName, ec);
   const fs::file_status status = fs::status(fileName, ec);
   if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
     errno = fs::is_directory(status) ? EISDIR : EINVAL;
@@ -144,7 +152,11 @@ std::FILE* CreateEmpty(const fs::path& fileName) {
 #ifdef _WIN32
   return _wfopen(fileName.c_str(), L"wb");
 #else
-  return std::fopen(fileName.c_str(), "wb");
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) ::close(fd);
+  return file;
 #endif
 }
 
@@ -269,7 +281,13 @@ void TSettingsStore::SetDefaultSettings() {
 }
 
 bool TSettingsStore::CreateSettingsFile(const fs::path& fileName) {
-  std::FILE* file = CreateEmpty(fileName);
+  std::FILE* file = nullptr;
+  try {
+    file = CreateEmpty(fileName);
+  } catch (const Error& e) {
+    Close(e.what());
+    return false;
+  }
   if (file == nullptr) {
     Fail("Can not create File: \r\n", fileName, errno);
     return false;
@@ -279,8 +297,11 @@ bool TSettingsStore::CreateSettingsFile(const fs::path& fileName) {
 }
 
 void TSettingsStore::Fail(const std::string& what, const fs::path& path, int code) {
-  FHost.ShowMessage(what + PathToUtf8(path) + "\r\n" + "Error: " + std::to_string(code) + "\r\n" +
-                    " Application will be closed.");
+  Close(what + PathToUtf8(path) + "\r\n" + "Error: " + std::to_string(code));
+}
+
+void TSettingsStore::Close(const std::string& reason) {
+  FHost.ShowMessage(reason + "\r\n Application will be closed.");
   FHost.CloseMainWindow();
   FFailed = true;
 }

@@ -64,6 +64,8 @@ class TSettingsStore {
 
  private:
   void Fail(const std::string& what, const std::filesystem::path& path, int code);
+  // Shows the reason, asks the window to close and marks the store failed.
+  void Close(const std::string& reason);
 
   ISettingsHost& FHost;
   std::filesystem::path FAppDataFolder;

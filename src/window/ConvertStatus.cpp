@@ -46,6 +46,13 @@ ConvertStatus::ConvertStatus(FolderOpener opener, QWidget* parent)
 void ConvertStatus::ShowWritten(const std::filesystem::path& file, const ConversionSummary& summary) {
   folder_ = file.parent_path();
   text_->setText(WrittenText(file, summary));
+  showFolder_->show();
+  show();
+}
+
+void ConvertStatus::ShowNote(const QString& text) {
+  text_->setText(text);
+  showFolder_->hide();
   show();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The line below the design that says what Convert wrote, with a button that shows the file's
-// folder in the file manager.
+// folder in the file manager; at start, the options file that could not be read.
 
 #include <QFrame>
 #include <filesystem>
@@ -27,6 +27,8 @@ class ConvertStatus : public QFrame {
   explicit ConvertStatus(FolderOpener opener, QWidget* parent = nullptr);
 
   void ShowWritten(const std::filesystem::path& file, const ConversionSummary& summary);
+  // A line the user should see that is about no written file, e.g. options that were set aside.
+  void ShowNote(const QString& text);
   QString Text() const;
 
  private:

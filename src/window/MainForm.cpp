@@ -278,6 +278,7 @@ QWidget* TFMain::CreateDesignPage() {
       Grid1));
 
   convertStatus_ = new ConvertStatus(showFolder_, page);
+  if (!options_.Problem().empty()) convertStatus_->ShowNote(QString::fromStdString(options_.Problem()));
   Panel1 = new QFrame(page);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedHeight(InfoBarHeight);

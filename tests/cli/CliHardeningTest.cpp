@@ -6,6 +6,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cli/CliFixture.h"
+#include "support/OtherUser.h"
 #include "support/SavedFiles.h"
 
 namespace moraveen::test {
@@ -101,30 +103,28 @@ TEST_F(CliHardeningTest, OutputsThatAreNotWritableRegularFilesAreRefusedAndKept)
   fs::create_directory(folderPes);
   const fs::path pipePes = scratch / "pipe.pes";
   mkfifo(pipePes.c_str(), 0600);
-  const fs::path fullPes = scratch / "full.pes";  // a link to the full device
-  fs::create_symlink("/dev/full", fullPes);
-  ExpectRefusals(
-      scratch,
-      {
-          {"convert to the full device",
-           {"convert", design.string(), "-o", fullPes.string()},
-           "full.pes\": it is a device"},
-          {"convert to a pipe",
-           {"convert", design.string(), "-o", pipePes.string()},
-           "pipe.pes\": it is a pipe"},
-          {"convert to a folder", {"convert", design.string(), "-o", folderPes.string()}, "it is a folder"},
-          {"convert over a read-only file",
-           {"convert", design.string(), "-o", readOnly.string()},
-           "the file is read-only"},
-          {"preview to the full device",
-           {"preview", design.string(), "-o", "/dev/full"},
-           "\"/dev/full\": it is a device"},
-          {"preview over a read-only file",
-           {"preview", design.string(), "-o", readOnly.string()},
-           "the file is read-only"},
-      });
+  std::vector<Refusal> refusals = {
+      {"convert to a pipe", {"convert", design.string(), "-o", pipePes.string()}, "pipe.pes\": it is a pipe"},
+      {"convert to a folder", {"convert", design.string(), "-o", folderPes.string()}, "it is a folder"},
+      {"convert over a read-only file",
+       {"convert", design.string(), "-o", readOnly.string()},
+       "the file is read-only"},
+      {"preview to the full device",
+       {"preview", design.string(), "-o", "/dev/full"},
+       "\"/dev/full\": it is a device"},
+      {"preview over a read-only file",
+       {"preview", design.string(), "-o", readOnly.string()},
+       "the file is read-only"},
+  };
+  // The full device under an output's name; a link to it would only be replaced.
+  const fs::path devicePes = scratch / "full.pes";
+  if (mknod(devicePes.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+    refusals.push_back({"convert to a device",
+                        {"convert", design.string(), "-o", devicePes.string()},
+                        "full.pes\": it is a device"});
+  }
+  ExpectRefusals(scratch, refusals);
   EXPECT_TRUE(fs::is_fifo(pipePes));
-  EXPECT_TRUE(fs::is_symlink(fullPes));
   EXPECT_TRUE(fs::is_directory(folderPes));
   EXPECT_EQ(ReadWhole(readOnly), "old");
   EXPECT_FALSE(HasTemporaryFile(scratch.path()));
@@ -169,14 +169,30 @@ TEST_F(CliHardeningTest, ABatchWhoseOutputsCollideKeepsTheFirstResult) {
 }
 
 #ifndef _WIN32
-TEST_F(CliHardeningTest, ALinkedOutputKeepsItsLink) {
-  fs::create_directory(scratch / "real");
-  fs::create_symlink(scratch / "real" / "rose.pes", scratch / "rose.pes");
+TEST_F(CliHardeningTest, AnOwnLinkedOutputIsReplacedNotWrittenThrough) {
+  const fs::path kept = scratch.Write("kept.pes", "mine");
+  fs::create_symlink(kept, scratch / "rose.pes");
   ASSERT_EQ(RunCli(scratch, WithLibrary({"convert", design.string(), "-o", (scratch / "rose.pes").string()}))
                 .status,
             0);
-  EXPECT_TRUE(fs::is_symlink(scratch / "rose.pes"));
-  EXPECT_EQ(ReadWhole(scratch / "real" / "rose.pes").substr(0, 8), "#PES0001");
+  EXPECT_FALSE(fs::is_symlink(scratch / "rose.pes"));
+  EXPECT_EQ(ReadWhole(scratch / "rose.pes").substr(0, 8), "#PES0001");
+  EXPECT_EQ(ReadWhole(kept), "mine");
+}
+
+TEST_F(CliHardeningTest, AnotherUsersLinkInASharedFolderIsRefusedWithItsOwner) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "a link owned by another user can only be made as root";
+  const fs::path shared = StickySharedFolder(scratch);
+  const fs::path victim = scratch.Write("victim.txt", "precious");
+  PlantForeignLink(victim, shared / (design.stem().string() + ".dst"));
+
+  const CliResult result =
+      RunCli(scratch, WithLibrary({"convert", design.string(), "-f", "dst", "-d", shared.string()}));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("it is a symbolic link owned by " + ForeignUserName()), std::string::npos)
+      << result.err;
+  EXPECT_EQ(ReadWhole(victim), "precious");
+  EXPECT_FALSE(HasTemporaryFile(shared));
 }
 
 TEST_F(CliHardeningTest, OutputThatCannotBeWrittenToStandardOutputFails) {

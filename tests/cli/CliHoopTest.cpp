@@ -76,6 +76,27 @@ TEST_F(CliTest, SplitWritesOnlyThePartsAndDescribesThemInJson) {
   EXPECT_EQ(summary[2]["stitches"], 4 + 2 * 5);
 }
 
+// A pile of hoopings nobody asked for is refused before anything is built or written.
+TEST_F(CliTest, ASplitIntoMoreThan999PartsIsRefusedWithTheCountAndAHint) {
+  const fs::path large = scratch / "large.xkv";
+  DesignFileBuilder builder;
+  builder.PaletteName("Moraveen Basic v1").CharsName("Standard Art Symbole").Size(40, 40);
+  builder.Color("Red", "R1", 0xC00000, 0);
+  for (std::int32_t y = 0; y < 40; ++y) {
+    for (std::int32_t x = 0; x < 40; ++x) builder.Cell(x, y, 0);
+  }
+  builder.WriteTo(large);
+  const CliResult result = RunCli(scratch, WithLibrary({"convert", large.string(), "-f", "dst", "--hoop",
+                                                        "13x13", "--split", "--stitch-like-cross"}));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "moraveen-cli: " + large.string() +
+                ": Splitting the design for the 13 x 13 mm hoop takes 1600 parts (40 x 40), more than "
+                "999: choose a larger hoop or smaller crosses\n");
+  for (const auto& entry : fs::directory_iterator(scratch.path()))
+    EXPECT_NE(entry.path().extension(), ".dst");
+}
+
 TEST_F(CliTest, HoopOptionsThatMakeNoSenseAreUsageErrors) {
   const fs::path output = scratch / "tiny.pes";
   for (const std::vector<std::string>& more :

@@ -140,17 +140,21 @@ TEST_F(CliJobsTest, OnlyAPositiveNumberOfJobsIsAccepted) {
 }
 
 #ifndef _WIN32
-// Runs the program in a child process, its output thrown away, and ends it with `signal` as soon as
-// a temporary file shows that a conversion is under way in `folder`. The child's wait status.
+// Runs the program in a child process, its standard output thrown away and its errors kept in
+// `errors`, and sends it `signal` as soon as a temporary file shows that a conversion is under way
+// in `folder`. With `ignored`, the child starts with the signal ignored, as under nohup. The
+// child's wait status.
 int ConvertUntilSignalled(const TempFolder& scratch, const std::vector<std::string>& args,
-                          const fs::path& folder, int signal) {
+                          const fs::path& folder, int signal, const fs::path& errors, bool ignored = false) {
   const pid_t child = fork();
   if (child == 0) {
     setenv("HOME", scratch.path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    if (ignored) ::signal(signal, SIG_IGN);
     const int nowhere = open("/dev/null", O_WRONLY);
+    const int kept = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(nowhere, STDOUT_FILENO);
-    dup2(nowhere, STDERR_FILENO);
+    dup2(kept, STDERR_FILENO);
     std::vector<char*> argv = {const_cast<char*>(MORAVEEN_CLI)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -160,22 +164,43 @@ int ConvertUntilSignalled(const TempFolder& scratch, const std::vector<std::stri
   return SignalWhileSaving(child, folder, signal);
 }
 
-TEST_F(CliJobsTest, AnInterruptedBatchLeavesNoTemporaryFileOfAnyJob) {
-  std::vector<std::string> args = {"convert"};
-  for (int k = 0; k < 6; ++k) {
-    const fs::path input = scratch / ("large" + std::to_string(k) + ".xkv");
-    WriteBlockDesign(input, 300);
-    args.push_back(input.string());
+class CliSignalledBatchTest : public CliJobsTest {
+ protected:
+  CliSignalledBatchTest() {
+    for (int k = 0; k < 6; ++k) {
+      const fs::path input = scratch / ("large" + std::to_string(k) + ".xkv");
+      WriteBlockDesign(input, 300);
+      args.push_back(input.string());
+    }
+    fs::create_directory(out);
+    args.insert(args.end(), {"-f", "pes", "-d", out.string(), "-j", "4"});
   }
-  fs::create_directory(out);
-  args.insert(args.end(), {"-f", "pes", "-d", out.string(), "-j", "4"});
+  std::vector<std::string> args = {"convert"};
+  const fs::path errors = scratch / "errors.txt";
+};
+
+TEST_F(CliSignalledBatchTest, AnInterruptedBatchLeavesNoTemporaryFileAndSaysWhereItStopped) {
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
-    const int status = ConvertUntilSignalled(scratch, WithLibrary(args), out, signal);
+    const int status = ConvertUntilSignalled(scratch, WithLibrary(args), out, signal, errors);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_FALSE(HasTemporaryFile(out));
+    const std::string said = ReadWhole(errors);
+    EXPECT_NE(said.find("moraveen-cli: interrupted after "), std::string::npos) << said;
+    EXPECT_NE(said.find(" of 6 designs"), std::string::npos) << said;
+    EXPECT_NE(said.find("; nothing was written for " + scratch.path().string() + "/large"), std::string::npos)
+        << said;
   }
+}
+
+// Under nohup a hang-up is ignored: the batch must go on to the end as a single job would.
+TEST_F(CliSignalledBatchTest, AnIgnoredHangUpStopsNothing) {
+  const int status = ConvertUntilSignalled(scratch, WithLibrary(args), out, SIGHUP, errors, true);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWhole(errors);
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(fs::exists(out / ("large" + std::to_string(k) + ".pes"))) << k;
+  EXPECT_FALSE(HasTemporaryFile(out));
 }
 #endif
 

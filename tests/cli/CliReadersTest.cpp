@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -54,18 +57,64 @@ TEST_F(CliReaders, ReportOfAWrittenFileMatchesTheDesignsReport) {
 }
 
 TEST_F(CliReaders, VerifyAcceptsTheFileOfTheSameConversionOnly) {
-  for (const std::string format : {"pes", "pec", "pcs", "xxx", "dst"}) {
-    const fs::path file = Convert("tiny." + format);
-    const CliResult same = RunCli(scratch, Args({"verify", design.string(), file.string()}));
-    EXPECT_EQ(same.status, 0) << format << ": " << same.out << same.err;
-    EXPECT_NE(same.out.find("holds the stitches of"), std::string::npos) << same.out;
-    // Larger crosses move every point after the first.
-    const CliResult other =
-        RunCli(scratch, WithLibrary({"verify", design.string(), file.string(), "--cross-width", "3",
-                                     "--cross-height", "2", "--stitch-like-cross", "--back-stitches"}));
-    EXPECT_EQ(other.status, 1) << format;
-    EXPECT_NE(other.out.find("differs from"), std::string::npos) << other.out;
-    EXPECT_NE(other.out.find("  point "), std::string::npos) << other.out;
+  struct Mode {
+    const char* name;
+    std::vector<std::string> flags;
+    std::string holds;       // what a file of the same conversion is said to hold
+    std::string difference;  // a line of what differs after other settings
+  };
+  const std::vector<Mode> modes = {
+      {"every byte", {}, "holds exactly the conversion of", "  stitch"},
+      {"decoded stitches only", {"--stitches-only"}, "holds the stitches of", "  point "},
+  };
+  for (const Mode& mode : modes) {
+    for (const std::string format : {"pes", "pec", "pcs", "xxx", "dst"}) {
+      SCOPED_TRACE(std::string(mode.name) + ", " + format);
+      const fs::path file = Convert("tiny." + format);
+      std::vector<std::string> args = {"verify", design.string(), file.string()};
+      args.insert(args.end(), mode.flags.begin(), mode.flags.end());
+      const CliResult same = RunCli(scratch, Args(args));
+      EXPECT_EQ(same.status, 0) << same.out << same.err;
+      EXPECT_NE(same.out.find(mode.holds), std::string::npos) << same.out;
+      // Larger crosses move every point after the first.
+      args.insert(args.end(),
+                  {"--cross-width", "3", "--cross-height", "2", "--stitch-like-cross", "--back-stitches"});
+      const CliResult other = RunCli(scratch, WithLibrary(args));
+      EXPECT_EQ(other.status, 1);
+      EXPECT_NE(other.out.find("differs from"), std::string::npos) << other.out;
+      EXPECT_NE(other.out.find(mode.difference), std::string::npos) << other.out;
+    }
+  }
+}
+
+// What a hostile trial changed in files that still decode to the same stitches.
+TEST_F(CliReaders, VerifyFailsOnAnyByteThatDiffersAndNamesIt) {
+  struct Change {
+    const char* name;
+    const char* format;
+    std::function<void(std::string&)> change;
+    std::string line;
+  };
+  const std::vector<Change> changes = {
+      {"a blank thumbnail", "pec", [](std::string& b) { std::fill(b.end() - 228, b.end(), '\0'); },
+       "  thumbnail 2: first differs at offset 0x"},
+      {"a wrong record count", "dst", [](std::string& b) { b[29] = b[29] == '9' ? '8' : '9'; },
+       "  header field ST (record count): first differs at offset 0x1D"},
+      {"records after the end", "dst", [](std::string& b) { b += std::string("\x01\x02\x03", 3); },
+       "  after the end record: 3 bytes at offset 0x"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = Convert(std::string("tiny.") + c.format);
+    std::string bytes = ReadWhole(file);
+    c.change(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const CliResult bytewise = RunCli(scratch, Args({"verify", design.string(), file.string()}));
+    EXPECT_EQ(bytewise.status, 1);
+    EXPECT_NE(bytewise.out.find(c.line), std::string::npos) << bytewise.out;
+    const CliResult stitches =
+        RunCli(scratch, Args({"verify", design.string(), file.string(), "--stitches-only"}));
+    EXPECT_EQ(stitches.status, 0) << stitches.out;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "CliFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace moraveen::test {
 namespace {
@@ -35,10 +36,14 @@ TEST_F(CliSimulateTest, SimulateWritesTheStitchOutAtTheScale) {
   }
 }
 
-TEST_F(CliSimulateTest, SheetWritesAPdf) {
+// Without a runtime folder (as under cron or sudo) Qt would have something to say; a script wants
+// only the program's own line.
+TEST_F(CliSimulateTest, SheetWritesAPdfAndNothingElse) {
+  const ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
   const fs::path sheet = scratch / "threads.pdf";
   const CliResult result = RunCli(scratch, WithLibrary({"sheet", design.string(), "-o", sheet.string()}));
   ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, design.string() + " -> " + sheet.string() + "\n");
   EXPECT_EQ(ReadWhole(sheet).substr(0, 5), "%PDF-");
 }

@@ -1,5 +1,5 @@
 // Reading and saving whole files: only regular files of bounded size are read, only regular,
-// writable files are replaced, links are kept, and an input is never written over.
+// writable files and the user's own links are replaced, and an input is never written over.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "support/OtherUser.h"
 #include "support/SavedFiles.h"
 #include "support/TempFolder.h"
 
@@ -121,23 +122,40 @@ TEST_F(FileBytesTest, TargetsThatAreNotWritableRegularFilesAreNeverReplaced) {
 
 #ifndef _WIN32
 // Symbolic links need a privilege on Windows.
-TEST_F(FileBytesTest, ALinkedTargetKeepsItsLinkAndTheFileItNamesIsReplaced) {
+TEST_F(FileBytesTest, AnOwnLinkIsReplacedAndTheFileItNamedIsKept) {
   fs::create_directory(temp / "real");
   const fs::path real = temp.Write("real/rose.pes", "old");
   const fs::path link = temp / "rose.pes";
   fs::create_symlink("real/rose.pes", link);
   const fs::path dangling = temp / "new.pes";
   fs::create_symlink("real/new.pes", dangling);
+  const fs::path device = temp / "full.pes";
+  fs::create_symlink("/dev/full", device);
 
-  SaveFileAtomically(link, Bytes{7, 8});
-  SaveFileAtomically(dangling, Bytes{9});
-
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(ReadAll(real), Bytes({7, 8}));
-  EXPECT_TRUE(fs::is_symlink(dangling));
-  EXPECT_EQ(ReadAll(temp / "real" / "new.pes"), Bytes({9}));
+  for (const fs::path& target : {link, dangling, device}) {
+    SaveFileAtomically(target, Bytes{7, 8});
+    EXPECT_FALSE(fs::is_symlink(target)) << target;
+    EXPECT_EQ(ReadAll(target), Bytes({7, 8})) << target;
+  }
+  EXPECT_EQ(ReadAll(real), Bytes({'o', 'l', 'd'}));
+  EXPECT_FALSE(fs::exists(temp / "real" / "new.pes"));
   EXPECT_FALSE(HasTemporaryFile(temp.path()));
-  EXPECT_FALSE(HasTemporaryFile(temp / "real"));
+}
+
+// Another user plants links in a folder everybody may write to, as /tmp is.
+TEST_F(FileBytesTest, AnotherUsersLinkInASharedFolderIsRefusedAndNothingChanges) {
+  if (!test::CanActAsAnotherUser()) GTEST_SKIP() << "a link owned by another user can only be made as root";
+  const fs::path shared = test::StickySharedFolder(temp);
+  const fs::path mine = temp.Write("mine.txt", "keep");
+  const fs::path link = shared / "rose.dst";
+  test::PlantForeignLink(mine, link);
+
+  EXPECT_EQ(MessageOf([&] { SaveFileAtomically(link, Bytes{1}); }),
+            "Cannot write the file \"" + link.string() + "\": it is a symbolic link owned by " +
+                test::ForeignUserName() + "; nothing was written");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(mine), Bytes({'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(HasTemporaryFile(shared));
 }
 #endif
 

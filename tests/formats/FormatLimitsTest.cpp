@@ -82,6 +82,16 @@ std::unique_ptr<EmbPattern> Stitched(std::vector<Pt> points) {
   return test::MakePattern(points, {Black});
 }
 
+// A stitch in each of `changes` + 1 colours.
+std::unique_ptr<EmbPattern> ColourChangesOf(int changes) {
+  std::vector<Pt> points{{0, 0}};
+  for (int k = 1; k <= changes; ++k) {
+    points.push_back({static_cast<double>(k % 2), 0, COLOR_CHANGE});
+    points.push_back({static_cast<double>(k % 2), 10});
+  }
+  return Stitched(points);
+}
+
 // One run of stitches, to and fro.
 std::unique_ptr<EmbPattern> RunOf(int stitches) {
   std::vector<Pt> points;
@@ -146,6 +156,7 @@ std::int64_t PecThreads(const Bytes& b) {
   return static_cast<std::int64_t>(test::DecodePecFile(b).colorIndices.size());
 }
 std::int64_t PcsCount(const Bytes& b) { return test::DecodePcsFile(b).countField; }
+
 std::int64_t PcsLastX(const Bytes& b) { return test::DecodePcsFile(b).records.back().X; }
 std::int64_t PcsLastY(const Bytes& b) { return test::DecodePcsFile(b).records.back().Y; }
 
@@ -369,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"65535_stitches", Format::Pcs, [] { return RunOf(65534); }, "", PcsCount, 65535},
         LimitCase{"65536_stitches", Format::Pcs, [] { return RunOf(65535); },
                   "PCS holds up to 65535 stitches; this one has 65536"},
+        LimitCase{"256_colour_changes", Format::Pcs, [] { return ColourChangesOf(256); },
+                  "PCS holds up to 255 colour changes; this one has 256"},
         LimitCase{"right_edge_at_8388607_sixths", Format::Pcs,
                   [] {
                     return Stitched({{0, 0}, {13981011, 0}});
@@ -393,6 +406,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "PCS holds designs whose bottom edge lies from -1397986.2 to 1398216.3 mm; this one's lies "
                   "at 1398216.5 mm"}),
     [](const auto& info) { return info.param.name; });
+
+// A colour change record numbers its colour in one byte: the 255th is the last one written.
+TEST(PcsColourChanges, TheLastOneAByteCanNumberIsWritten) {
+  auto pattern = ColourChangesOf(255);
+  Bytes bytes;
+  WriteAs(Format::Pcs, *pattern, bytes);
+  int last = 0;
+  for (const test::PcsRecord& record : test::DecodePcsFile(bytes).records) {
+    if (record.colorChange) last = record.color;
+  }
+  EXPECT_EQ(last, 255);
+}
 
 // Jumps across 3276.7 mm cost 17 long pieces of 4 bytes each, so a quarter of a million of them
 // reach the 24-bit length of the PEC block: 20 bytes of block header and the stitch data.

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"pec_thread_index", ".pec", [](Bytes& b) { b[57] = 70; },
                   "rose.pec: thread index: 70 is not one of the 65 PEC threads (offset 0x39)"},
         Malformed{"pec_block_cut", ".pec", [](Bytes& b) { b.resize(8 + 512 + 24); },
-                  "rose.pec: block length: 25 does not fit between 21 and the 24 bytes left (offset 0x20A)"},
+                  "rose.pec: block length: 25 does not fit between 20 and the 24 bytes left (offset 0x20A)"},
         Malformed{"pec_colour_change_cut", ".pec", [](Bytes& b) { b[0x220] = 0xFE; },
                   "rose.pec: colour change: ends after 0 of 1 bytes (offset 0x221)"},
         Malformed{"pec_icon_missing", ".pec", [](Bytes& b) { b.resize(0x221 + 228); },

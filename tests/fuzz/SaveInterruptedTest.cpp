@@ -15,11 +15,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "common/StagedFile.h"
 #include "settings/uTargetCore.h"
 #include "support/RecordingHost.h"
 #include "support/SavedFiles.h"
@@ -138,6 +140,24 @@ TEST_F(SaveInterruptedTest, InterruptOrTerminationEndsTheProgramButRemovesTheTem
     const Bytes now = ReadAll(target);
     EXPECT_TRUE(now == before || now == after) << "the target holds " << now.size() << " bytes";
   }
+}
+
+// A split holds every part staged until all are encoded: hundreds of temporary files at once.
+TEST_F(SaveInterruptedTest, ATerminationRemovesEveryTemporaryFileHoweverManyAreOpen) {
+  fs::create_directories(folder);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<std::unique_ptr<StagedFile>> parts;
+    for (int k = 0; k < 600; ++k)
+      parts.push_back(std::make_unique<StagedFile>(folder / ("part" + std::to_string(k) + ".pes")));
+    ::raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_FALSE(HasTemporaryFile(folder));
 }
 
 }  // namespace

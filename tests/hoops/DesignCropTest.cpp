@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "hoops/DesignCrop.h"
 #include "support/InMemoryDesign.h"
 
@@ -27,6 +30,24 @@ TEST(DesignCrop, CropRenumbersFromTheTopLeftCell) {
   ASSERT_EQ(part.BackStitches.size(), 1u);
   EXPECT_EQ(part.BackStitches[0].FromPoint, (TPoint{0, 0}));
   EXPECT_EQ(part.BackStitches[0].ToPoint, (TPoint{2, 2}));
+}
+
+TEST(DesignCrop, StitchedCellsSpanEveryCellWithAColourOfTheTable) {
+  struct Case {
+    const char* name;
+    std::vector<DesignCell> cells;
+    std::optional<CellRect> stitched;
+  };
+  const std::vector<Case> cases = {
+      {"no cell", {}, std::nullopt},
+      {"only a number the table does not have", {{2, 2, 7}}, std::nullopt},
+      {"one cell", {{2, 1, 0}}, CellRect{2, 1, 3, 2}},
+      {"corners apart", {{4, 0, 1}, {0, 3, 0}}, CellRect{0, 0, 5, 4}},
+      {"an unknown number outside the coloured ones", {{1, 1, 0}, {4, 3, 9}}, CellRect{1, 1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StitchedCells(InMemoryDesign(5, 4, {0xFF0000, 0x00FF00}, c.cells)), c.stitched) << c.name;
+  }
 }
 
 TEST(DesignCrop, TurnMakesTheFirstRowTheLastColumn) {

@@ -75,5 +75,38 @@ TEST(SplitPlan, RefusesAHoopSmallerThanACell) {
   EXPECT_THROW(PlanSplit(10, 10, Crosses(3), {5, 5}, true), Error);
 }
 
+TEST(SplitPlan, RefusesMoreThan999PartsWithTheCountAndAHint) {
+  // 999 parts is the most: 27 x 37 of them, one 3 mm cell each, in a 5 x 5 mm hoop.
+  EXPECT_EQ(PlanSplit(27, 37, Crosses(3), {5, 5}, false).parts.size(), 999u);
+  try {
+    PlanSplit(400, 400, Crosses(3), {20, 20}, true);
+    ADD_FAILURE() << "no refusal";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "Splitting the design for the 20 x 20 mm hoop takes 17956 parts (134 x 134), more than 999: "
+                 "choose a larger hoop or smaller crosses");
+  }
+}
+
+// Whether the whole design must be built to know if it fits: only when its stitched cells, first
+// to last, could lie within the hoop.
+TEST(SplitPlan, AWholeDesignSurelyTooLargeIsKnownFromItsCells) {
+  struct Case {
+    const char* name;
+    CellRect cells;
+    Hoop hoop;
+    bool mayFit;
+  };
+  const std::vector<Case> cases = {
+      {"one cell", {0, 0, 1, 1}, {100, 100}, true},
+      {"34 columns of 3 mm: 99 mm between the first and last cross", {0, 0, 34, 1}, {100, 100}, true},
+      {"35 columns: 102 mm apart", {0, 0, 35, 1}, {100, 100}, false},
+      {"stitched cells away from the corner count by their span", {500, 700, 534, 701}, {100, 100}, true},
+      {"too tall as it is but fits turned", {0, 0, 2, 50}, {180, 100}, true},
+      {"1200 x 1200 cells", {0, 0, 1200, 1200}, {130, 180}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MayFitWhole(c.cells, Crosses(3), c.hoop), c.mayFit) << c.name;
+}
+
 }  // namespace
 }  // namespace moraveen

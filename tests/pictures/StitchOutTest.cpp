@@ -69,6 +69,33 @@ TEST(StitchOutSizeTest, RefusesPicturesBeyondTheCapBeforeDrawing) {
   EXPECT_EQ(StitchOutSize(*pattern, 8), QSize(8032, 8032));
 }
 
+// Extents no integer of pixels holds, as a hostile file may give: refused, not overflowed.
+TEST(StitchOutSizeTest, ExtentsBeyondAnyIntegerAreRefused) {
+  struct Case {
+    const char* name;
+    double far;
+    double scale;
+    const char* size;
+  };
+  const std::vector<Case> cases = {
+      {"past 32 bits of tenths", 6e9, 1, "1200000032 x 1200000032"},
+      {"past any integer", 1e300, 1, "2e+299 x 2e+299"},
+  };
+  for (const Case& c : cases) {
+    const auto pattern = Pattern({{-c.far, -c.far, STITCH}, {c.far, c.far, STITCH}}, {kRed});
+    try {
+      StitchOutSize(*pattern, c.scale);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("a stitch-out of ") + c.size +
+                    " pixels is larger than the largest picture drawn (67108864 pixels); "
+                    "choose a smaller scale")
+          << c.name;
+    }
+  }
+}
+
 struct Probe {
   int x, y;
   TAlphaColor expected;

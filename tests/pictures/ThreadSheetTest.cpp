@@ -46,6 +46,9 @@ TEST(ThreadSheetTest, StopsRunOnToAsManyPagesAsTheyNeed) {
       {"the sixteenth stop turns the page", 16, 2},
       {"thirty-one stops fill each page after the first", 46, 2},
       {"one more starts a third page", 47, 3},
+      {"500 stops are all listed", 500, 17},
+      {"past 500 one line says how many more", 501, 17},
+      {"a flood of colour stops takes no more pages", 150000, 17},
   };
   QImage stitchOut(200, 300, QImage::Format_ARGB32);
   stitchOut.fill(0xFFFFFFFF);

@@ -13,6 +13,7 @@
 #include "support/RecordingHost.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
+#include "support/OtherUser.h"
 #endif
 #include "support/ScopedEnv.h"
 
@@ -191,6 +192,34 @@ TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReportedAndClosesTheWindow)
                                   "\r\n Application will be closed.");
   EXPECT_EQ(host.closeRequests, 1);
 }
+
+#ifndef _WIN32
+TEST_F(SettingsStoreTest, TheSettingsFileIsNeverWrittenThroughALink) {
+  fs::create_directories(ConfigFile().parent_path());
+  WriteAll(root / "elsewhere.cfg", "not settings");
+  fs::create_symlink(root / "elsewhere.cfg", ConfigFile());
+  TSettingsStore store(host, root);
+  ASSERT_TRUE(store.Start());
+  store.SaveSettings();
+  EXPECT_FALSE(fs::is_symlink(ConfigFile()));
+  EXPECT_EQ(ReadAll(ConfigFile()), kDefaultDocument);
+  EXPECT_EQ(ReadAll(root / "elsewhere.cfg"), "not settings");
+}
+
+TEST_F(SettingsStoreTest, AnotherUsersLinkAsTheSettingsFileClosesTheWindowUntouched) {
+  if (!test::CanActAsAnotherUser()) GTEST_SKIP() << "a link owned by another user can only be made as root";
+  fs::create_directories(ConfigFile().parent_path());
+  test::PlantForeignLink(root / "victim.txt", ConfigFile());
+  TSettingsStore store(host, root);
+  EXPECT_FALSE(store.Start());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "Cannot write the file \"" + ConfigFile().string() +
+                                  "\": it is a symbolic link owned by " + test::ForeignUserName() +
+                                  "; nothing was written\r\n Application will be closed.");
+  EXPECT_TRUE(fs::is_symlink(ConfigFile()));
+  EXPECT_FALSE(fs::exists(root / "victim.txt"));
+}
+#endif
 
 TEST_F(SettingsStoreTest, FileThatCannotBeCreatedIsReportedAndClosesTheWindow) {
   fs::create_directories(ConfigFile());  // a folder in the file's place can be neither read nor replaced

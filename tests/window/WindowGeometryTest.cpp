@@ -1,5 +1,11 @@
 // The window comes back with the size and place it had when it closed.
 
+#include <QLabel>
+#include <QTest>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "WindowFixture.h"
 #include "settings/OptionsFile.h"
 
@@ -28,6 +34,27 @@ TEST_F(WindowGeometryTest, UnusableGeometryGivesTheDefaultSize) {
   options.Save();
   const TFMain& shown = ShowWindow();
   EXPECT_EQ(shown.size(), QSize(TFMain::ClientWidth, TFMain::ClientHeight));
+}
+
+// Storing the geometry copies every value the options hold: a hostile file must not reach it.
+TEST_F(WindowGeometryTest, AnUnreadableOptionsFileIsNamedAtStartAndKeptAsideAtClose) {
+  std::filesystem::create_directories(OptionsFile().parent_path());
+  const std::string deep = std::string(87000, '[') + std::string(87000, ']');
+  std::ofstream(OptionsFile(), std::ios::binary) << deep;
+
+  TFMain& shown = ShowWindow();
+  const auto* note = shown.findChild<QLabel*>(QStringLiteral("convertStatusText"));
+  ASSERT_NE(note, nullptr);
+  QTRY_VERIFY(note->isVisible());
+  EXPECT_TRUE(note->text().contains(QStringLiteral("Options.json could not be read")))
+      << note->text().toStdString();
+  shown.close();
+  window.reset();
+
+  std::ifstream kept(OptionsFile().string() + ".bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), deep);
+  EXPECT_TRUE(TOptionsFile(OptionsFile()).Problem().empty());
+  EXPECT_TRUE(TOptionsFile(OptionsFile()).Text("windowGeometry"));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+// The parts of a written embroidery file, by name and byte range, so that a difference between two
+// files can be said in the format's own words ("DST header ST: the record count", "thumbnail 2",
+// "PES part") instead of as a bare offset.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moraveen {
+
+struct FileRegion {
+  std::string name;  // unique within a layout
+  std::size_t start = 0;
+  std::size_t end = 0;  // one past the last byte
+  bool stitches = false;
+  std::size_t recordSize = 0;  // of the stitch records, when they all have one size
+};
+
+// The regions of `bytes` as a file of the format of `extension` (".pes", ...), in file order and
+// covering every byte. Never throws: where the bytes stop making sense (a length that runs past the
+// end, an end record that never comes), the rest is one region "the rest of the file".
+std::vector<FileRegion> FileLayoutOf(std::string_view extension, std::span<const std::uint8_t> bytes);
+
+}  // namespace moraveen
