@@ -30,6 +30,13 @@ struct TPoint {
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// The square of the distance between two points, exact for any two.
+inline std::int64_t Distance2(TPoint a, TPoint b) {
+  const std::int64_t dx = static_cast<std::int64_t>(a.X) - b.X;
+  const std::int64_t dy = static_cast<std::int64_t>(a.Y) - b.Y;
+  return dx * dx + dy * dy;
+}
+
 // Texts are held as UTF-8. Symbol strings, whose characters are indexed by position, are UTF-16.
 struct TColorInfo {
   std::string colorName;

@@ -8,12 +8,6 @@
 namespace moraveen {
 namespace {
 
-std::int64_t Distance2(TPoint a, TPoint b) {
-  const std::int64_t dx = static_cast<std::int64_t>(a.X) - b.X;
-  const std::int64_t dy = static_cast<std::int64_t>(a.Y) - b.Y;
-  return dx * dx + dy * dy;
-}
-
 // Twice round a small diamond, then back to the point: eight stitches over one spot.
 void SewKnot(EmbPattern& pattern, TPoint at) {
   constexpr std::int32_t r = kKnotReach;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "stitches/DisjointSets.h"
 #include "stitches/NearestSites.h"
 #include "stitches/PointIndex.h"
 
@@ -168,32 +169,15 @@ class HalfLegRouter {
 
   // Units sharing a node are in one region.
   void FindRegions() {
-    std::vector<std::int32_t> root(FUnits.size());
-    for (std::size_t u = 0; u < root.size(); ++u) root[u] = static_cast<std::int32_t>(u);
-    const auto find = [&root](std::int32_t u) {
-      while (root[static_cast<std::size_t>(u)] != u) {
-        root[static_cast<std::size_t>(u)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(u)])];
-        u = root[static_cast<std::size_t>(u)];
-      }
-      return u;
-    };
+    DisjointSets regions(FUnits.size());
     for (std::size_t u = 0; u < FUnits.size(); ++u) {
       for (int spoke = 0; spoke < 8; ++spoke) {
         if ((FUnits[u].spokes & SpokeBit(spoke)) == 0) continue;
-        ForEachSharer(static_cast<std::int32_t>(u), spoke, [&](std::int32_t v, int) {
-          const std::int32_t a = find(static_cast<std::int32_t>(u));
-          const std::int32_t b = find(v);
-          if (a != b) root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-        });
+        ForEachSharer(static_cast<std::int32_t>(u), spoke,
+                      [&](std::int32_t v, int) { regions.Join(static_cast<std::int32_t>(u), v); });
       }
     }
-    FRegion.assign(FUnits.size(), -1);
-    FRegionCount = 0;
-    for (std::size_t u = 0; u < FUnits.size(); ++u) {
-      const auto r = static_cast<std::size_t>(find(static_cast<std::int32_t>(u)));
-      if (FRegion[r] < 0) FRegion[r] = FRegionCount++;
-      FRegion[u] = FRegion[r];
-    }
+    FRegion = regions.Parts(FRegionCount);
   }
 
   // Breadth first from the root, taking a link into a unit at one of its top-leg ends while

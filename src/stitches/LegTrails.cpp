@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "stitches/DisjointSets.h"
 #include "stitches/NearestSites.h"
 #include "stitches/PointIndex.h"
 
@@ -27,31 +28,12 @@ LegTrails::LegTrails(const std::vector<GridSegment>& segments, int passes) {
     ++FDegree[static_cast<std::size_t>(e.a)];
     ++FDegree[static_cast<std::size_t>(e.b)];
   }
-  std::vector<std::int32_t> root(FNodes.size());
-  for (std::size_t n = 0; n < root.size(); ++n) root[n] = static_cast<std::int32_t>(n);
-  const auto find = [&root](std::int32_t n) {
-    while (root[static_cast<std::size_t>(n)] != n) {
-      root[static_cast<std::size_t>(n)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(n)])];
-      n = root[static_cast<std::size_t>(n)];
-    }
-    return n;
-  };
-  for (std::size_t k = 0; k < segments.size(); ++k) {
-    const std::int32_t a = find(FEdges[k].a);
-    const std::int32_t b = find(FEdges[k].b);
-    if (a != b) root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-  }
-  FPart.assign(FNodes.size(), -1);
-  std::vector<std::int64_t> oddNodes;
-  for (std::size_t n = 0; n < FNodes.size(); ++n) {
-    const auto r = static_cast<std::size_t>(find(static_cast<std::int32_t>(n)));
-    if (FPart[r] < 0) {
-      FPart[r] = FPartCount++;
-      oddNodes.push_back(0);
-    }
-    FPart[n] = FPart[r];
+  DisjointSets parts(FNodes.size());
+  for (std::size_t k = 0; k < segments.size(); ++k) parts.Join(FEdges[k].a, FEdges[k].b);
+  FPart = parts.Parts(FPartCount);
+  std::vector<std::int64_t> oddNodes(static_cast<std::size_t>(FPartCount), 0);
+  for (std::size_t n = 0; n < FNodes.size(); ++n)
     if (FDegree[n] % 2 != 0) ++oddNodes[static_cast<std::size_t>(FPart[n])];
-  }
   FOpen.assign(static_cast<std::size_t>(FPartCount), 0);
   for (std::size_t part = 0; part < oddNodes.size(); ++part) {
     FOpen[part] = oddNodes[part] > 0;

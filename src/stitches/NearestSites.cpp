@@ -16,12 +16,6 @@ std::int64_t Gap(std::int32_t value, std::int32_t low, std::int32_t high) {
   return 0;
 }
 
-std::int64_t Distance2(TPoint a, TPoint b) {
-  const std::int64_t dx = static_cast<std::int64_t>(a.X) - b.X;
-  const std::int64_t dy = static_cast<std::int64_t>(a.Y) - b.Y;
-  return dx * dx + dy * dy;
-}
-
 }  // namespace
 
 NearestSites::NearestSites(const std::vector<TPoint>& points, const std::vector<std::int32_t>& groups,

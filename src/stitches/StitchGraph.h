@@ -19,7 +19,8 @@ namespace moraveen {
 // corners, odd ones centres and midpoints. Every new style and its back stitches use this grid.
 // Inline: a route asks for it at every stitch.
 inline TPoint HalfGridPoint(const CellMetrics& metrics, std::int32_t i, std::int32_t j) {
-  return {metrics.cw * (i / 2) + (i % 2 != 0 ? metrics.hw : 0), metrics.ch * (j / 2) + (j % 2 != 0 ? metrics.hh : 0)};
+  return {metrics.cw * (i / 2) + (i % 2 != 0 ? metrics.hw : 0),
+          metrics.ch * (j / 2) + (j % 2 != 0 ? metrics.hh : 0)};
 }
 
 // The shortest stitch, in millimetres, `style` sews at these metrics: a half-leg (cross), a half of

@@ -6,12 +6,6 @@
 namespace moraveen {
 namespace {
 
-std::int64_t Distance2(TPoint a, TPoint b) {
-  const std::int64_t dx = static_cast<std::int64_t>(a.X) - b.X;
-  const std::int64_t dy = static_cast<std::int64_t>(a.Y) - b.Y;
-  return dx * dx + dy * dy;
-}
-
 // The longest stitch inside one cell: every plain conversion of a cell makes it.
 std::int64_t LongestCellStitch2(const EmbPattern& pattern) {
   std::vector<TPoint> points;
