@@ -61,7 +61,7 @@ ReadResult ReadOptions(const fs::path& fileName) {
   auto document = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (document.is_discarded()) return {.problem = "it is not UTF-8 JSON"};
   if (!document.is_object()) return {.problem = "it is not a JSON object"};
-  return {.values = std::move(document)};
+  return {.values = std::move(document), .problem = {}};
 }
 
 fs::path KeptAside(const fs::path& fileName) { return fs::path(fileName).concat(".bad"); }

@@ -156,7 +156,7 @@ class PatternBuilder {
     std::unordered_map<TAlphaColor, std::int32_t> entryOfColor;
     for (const TColorSymbols& entry : FColorList) {
       if (entryOfColor.try_emplace(entry.Color, static_cast<std::int32_t>(FCells.size())).second) {
-        FCells.push_back({entry.Color, {}});
+        FCells.push_back({entry.Color, {}, {}});
       }
     }
     std::vector<std::int32_t>& entryOfNumber = FEntryOfNumber;

@@ -30,6 +30,19 @@ struct Entry {
   std::int32_t x, y;
 };
 
+SewingOptions AllStitches(StitchStyle style = StitchStyle::AsSet) {
+  SewingOptions sewing;
+  sewing.style = style;
+  sewing.allStitches = true;
+  return sewing;
+}
+
+SewingOptions Styled(StitchStyle style) {
+  SewingOptions sewing;
+  sewing.style = style;
+  return sewing;
+}
+
 TTargetSettings Settings(bool backStitches = true) {
   TTargetSettings settings;
   settings.SetWidthOfCrosses(3);
@@ -80,7 +93,7 @@ xkvFile OneKnotDesign() {
 }
 
 TEST(ChartStitches, AKnotIsAJumpAndAClusterOfShortStitchesAroundItsPoint) {
-  const std::vector<Entry> entries = Build(OneKnotDesign(), {Red}, {.allStitches = true});
+  const std::vector<Entry> entries = Build(OneKnotDesign(), {Red}, AllStitches());
   const std::vector<Entry> knot = RunAt(entries, 45, 45);
   ASSERT_GE(knot.size(), 5u) << "a landing and at least four stitches";
   for (const Entry& e : knot) EXPECT_LE(std::hypot(e.x - 45, e.y - 45), 5.0) << "within 0.5 mm";
@@ -106,7 +119,7 @@ TEST(ChartStitches, WithTheOptionOffTheChartsOtherStitchesAreLeftOutAsBefore) {
            });
   };
   EXPECT_TRUE(same(Build(design, {Red}, {}), Build(plain, {Red}, {})));
-  EXPECT_FALSE(same(Build(design, {Red}, {.allStitches = true}), Build(plain, {Red}, {})));
+  EXPECT_FALSE(same(Build(design, {Red}, AllStitches()), Build(plain, {Red}, {})));
 }
 
 TEST(ChartStitches, AColourOnlyQuartersUseGetsItsOwnThreadAfterTheListedOnes) {
@@ -114,7 +127,7 @@ TEST(ChartStitches, AColourOnlyQuartersUseGetsItsOwnThreadAfterTheListedOnes) {
   design.QuarterStitchesPixels = CellGrid(4, 2);
   design.QuarterStitchesPixels.set(2, 0, 1);  // top-left quarter of cell (1, 0)
   EmbPattern pattern(Settings());
-  BuildEmbPattern(pattern, "q.pes", design, ColorListOf({Red}), Settings(), {.allStitches = true});
+  BuildEmbPattern(pattern, "q.pes", design, ColorListOf({Red}), Settings(), AllStitches());
   ASSERT_EQ(pattern.ThreadList.size(), 2u);
   EXPECT_EQ(pattern.ThreadList[1]->color & 0xFFFFFF, Green & 0xFFFFFF);
   // As set, the quarter is the half-leg from the centre to its corner, twice there and back.
@@ -137,7 +150,7 @@ TEST(ChartStitches, RhodeStitchesFollowTheColoursBackStitchesInTheirOrder) {
   rhode->color = Red;
   rhode->stitches = {{{2, 2}, {4, 4}, Red, 0}, {{4, 2}, {2, 4}, Red, 1}};
   design.Rhodes.push_back(std::move(rhode));
-  const std::vector<Entry> entries = Build(design, {Red}, {.style = StitchStyle::Cross, .allStitches = true});
+  const std::vector<Entry> entries = Build(design, {Red}, AllStitches(StitchStyle::Cross));
   // The sewn stitches after the colour change to the line block.
   std::vector<std::string> lines;
   bool inLines = false;
@@ -159,7 +172,7 @@ TEST(ChartStitches, StyledBackStitchesFollowOnWithoutTravelAndLongOnesAreCut) {
                                          {{2, 0}, {2, 2}, Red, 1},
                                          {{6, 6}, {8, 6}, Red, 2},
                                          {{0, 8}, {12, 8}, Red, 3}});
-  const std::vector<Entry> entries = Build(design, {Red}, {.style = StitchStyle::Cross});
+  const std::vector<Entry> entries = Build(design, {Red}, Styled(StitchStyle::Cross));
   std::string commands;
   for (const Entry& e : entries) commands += e.command;
   // The machine starts at the first line; the others are entered by a jump and a landing; the
@@ -182,7 +195,7 @@ TEST_P(ChartStitchOutside, IsRefusedWithTheElementItsIndexAndItsPoint) {
   GetParam().add(design);
   EmbPattern pattern(Settings());
   try {
-    BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), Settings(), {.allStitches = true});
+    BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), Settings(), AllStitches());
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), GetParam().message);
@@ -216,14 +229,14 @@ TEST(ChartStitches, AStyleWhoseStitchesWouldBeUnderAMillimetreIsRefused) {
   EmbPattern pattern(eighteenCount);
   try {
     BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), eighteenCount,
-                    {.style = StitchStyle::Cross});
+                    Styled(StitchStyle::Cross));
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("stitches of 0.99 mm"), std::string::npos) << e.what();
   }
   // Corner to corner, the legs are long enough.
   EXPECT_NO_THROW(BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), eighteenCount,
-                                  {.style = StitchStyle::CrossHand}));
+                                  Styled(StitchStyle::CrossHand)));
 }
 
 }  // namespace
