@@ -73,20 +73,23 @@ SewingGroup::SewingGroup(TOptionsFile& options, std::function<void(const std::st
   allStitches_ = Box("CheckAllStitches", "Sew quarter stitches, knots and rhodes", value_.allStitches, this);
   EnableStyleFields();
 
+  // Two columns, so the settings page keeps its height: the order, locks and trims on the left,
+  // how each cell is sewn on the right.
   auto* layout = new QGridLayout(this);
-  layout->addWidget(optimizeOrder_, 0, 0, 1, -1);
-  layout->addWidget(lockStitches_, 1, 0, 1, -1);
+  layout->addWidget(optimizeOrder_, 0, 0, 1, 2);
+  layout->addWidget(lockStitches_, 1, 0, 1, 2);
   layout->addWidget(trimJumps_, 2, 0);
   layout->addWidget(trimMm_, 2, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Stitch style"), this), 3, 0);
-  layout->addWidget(style_, 3, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Passes per leg"), this), 4, 0);
-  layout->addWidget(passes_, 4, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Top leg"), this), 5, 0);
-  layout->addWidget(topLeg_, 5, 1);
-  layout->addWidget(styleProblem_, 6, 0, 1, -1);
-  layout->addWidget(allStitches_, 7, 0, 1, -1);
-  layout->setColumnStretch(2, 1);
+  layout->addWidget(allStitches_, 3, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Stitch style"), this), 0, 3);
+  layout->addWidget(style_, 0, 4);
+  layout->addWidget(new QLabel(QStringLiteral("Passes per leg"), this), 1, 3);
+  layout->addWidget(passes_, 1, 4);
+  layout->addWidget(new QLabel(QStringLiteral("Top leg"), this), 2, 3);
+  layout->addWidget(topLeg_, 2, 4);
+  layout->addWidget(styleProblem_, 3, 3, 1, 2);
+  layout->setColumnMinimumWidth(2, 24);
+  layout->setColumnStretch(4, 1);
 
   for (QCheckBox* box : {optimizeOrder_, lockStitches_, trimJumps_, allStitches_})
     connect(box, &QCheckBox::toggled, this, [this] { Store(); });
