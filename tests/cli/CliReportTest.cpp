@@ -81,6 +81,19 @@ TEST_F(CliTest, ReportOfAStyleMeasuresItsLegsAndTopLegs) {
   EXPECT_NEAR(report["shortestStitchMm"].get<double>(), std::sqrt(2.0) * 1.5, 0.01);
 }
 
+// Tie-ins and tie-offs are short by design: the report counts them apart, not as stitches under 1 mm.
+TEST_F(CliTest, ReportOfAStyleWithLockStitchesCountsThemApart) {
+  const CliResult result =
+      RunCli(scratch, WithLibrary({"report", design.string(), "--json", "--style", "cross", "--lock-stitches",
+                                   "--cross-width", "3", "--cross-height", "3", "--no-back-stitches"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto report = nlohmann::ordered_json::parse(result.out);
+  // Two lines (a region of each colour), each tied in and off with four stitches.
+  EXPECT_EQ(report["stitchKinds"]["lock"], 16);
+  EXPECT_EQ(report["stitchKinds"]["travel"], 0);
+  EXPECT_EQ(report["stitchesUnder1mm"], 0);
+}
+
 TEST_F(CliTest, StyleOptionsAreCheckedBeforeAnythingIsSewn) {
   struct Case {
     const char* what;
