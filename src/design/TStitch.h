@@ -46,7 +46,6 @@ class TStitch {
   // document built out of sight shows itself once it has replaced the open one.
   void AttachView(IDesignView* view);
 
-  bool fileSaved = false;
   std::int32_t usedColors = 0;
   TAlphaColor drawcolor = 0;
   std::string Title;
@@ -66,7 +65,6 @@ class TStitch {
   std::filesystem::path CharactersPath;
   std::filesystem::path PalettesPath;
   std::string PatternsPath;
-  bool FileNameAssigned = false;
 
  private:
   std::string ffilename;

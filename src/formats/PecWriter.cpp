@@ -189,7 +189,8 @@ PecWriter::ColorLists PecWriter::Write_pec_header() {
     lists.colors.push_back(thread->color);
   }
 
-  const std::string label = WriteHelper::leftUtf16(pattern->getMetadata("name", "Untitled"), 8);
+  // The section's label is "Untitled" in every file, whatever the pattern is called.
+  const std::string label = WriteHelper::leftUtf16("Untitled", 8);
   write(std::string_view("LA:" + WriteHelper::fixedWidth(label, 16) + "\r"));
   for (int i = 0; i < 12; ++i) writeInt8(0x20);
   writeInt8(0xFF);

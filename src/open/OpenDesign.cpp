@@ -86,8 +86,6 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
 
   auto colorList = std::make_unique<std::vector<TColorSymbols>>();
   LoadColors(*design, *file, *colorList, glyphs_);
-  design->fileSaved = true;
-  design->FileNameAssigned = true;
   std::string opened = fileName;
 
   // Nothing below throws. The old rows borrow their bitmaps from the old document, so they go first.

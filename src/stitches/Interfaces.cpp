@@ -141,7 +141,7 @@ void DataPoints::setCapacity(std::int32_t n) {
 
 // ---- PointsIndexRange ----
 
-PointsIndexRange::PointsIndexRange(const DataPoints& list, std::int32_t index_start, std::int32_t /*length*/)
+PointsIndexRange::PointsIndexRange(const DataPoints& list, std::int32_t index_start)
     : list(&list), start(index_start) {}
 
 // ---- CellMetrics ----
@@ -238,10 +238,6 @@ std::vector<std::shared_ptr<EmbThread>> EmbPattern::getUniqueThreadList() const 
   return unique;
 }
 
-std::string EmbPattern::getMetadata(const std::string& /*value*/, const std::string& default_value) const {
-  return default_value;
-}
-
 std::shared_ptr<EmbPattern::StitchBlockEnumerable> EmbPattern::asStitchBlock() const {
   return std::make_shared<StitchBlockEnumerable>(*this);
 }
@@ -264,7 +260,7 @@ std::shared_ptr<EmbPattern::StitchBlockEnumerator> EmbPattern::StitchBlockEnumer
 }
 
 EmbPattern::StitchBlockEnumerator::StitchBlockEnumerator(const EmbPattern& owner)
-    : PointsRange(std::make_shared<PointsIndexRange>(owner.stitches, 0, 0)),
+    : PointsRange(std::make_shared<PointsIndexRange>(owner.stitches, 0)),
       obj(std::make_shared<StitchBlockObj>(*this)),
       Owner(owner),
       fillers(owner.FRandom) {}

@@ -171,8 +171,8 @@ class DataPoints : public PointsDirect {
 // A window onto a consecutive run of a stitch list; it does not own the list.
 class PointsIndexRange : public Points {
  public:
-  // The window starts empty, whatever length is asked for.
-  PointsIndexRange(const DataPoints& list, std::int32_t index_start, std::int32_t length);
+  // The window starts empty.
+  PointsIndexRange(const DataPoints& list, std::int32_t index_start);
 
   double getX(std::int32_t i) const override { return list->getX(start + i); }
   double getY(std::int32_t i) const override { return list->getY(start + i); }
@@ -276,8 +276,6 @@ class EmbPattern : public Points {
   // Appends filler threads until every colour block of the stitch list has one.
   void FixColorCount();
   std::vector<std::shared_ptr<EmbThread>> getUniqueThreadList() const;
-  // The pattern keeps no metadata table: always the default.
-  std::string getMetadata(const std::string& value, const std::string& default_value) const;
   std::shared_ptr<StitchBlockEnumerable> asStitchBlock() const;
 
   double getX(std::int32_t index) const override { return stitches.getX(index); }

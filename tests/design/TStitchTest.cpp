@@ -34,8 +34,6 @@ TEST_F(TStitchTest, ConstructionSetsTheDefaultsAndReadsBothLibraries) {
   EXPECT_EQ(document->defaultCharacters, "Standard Art Symbole");
   EXPECT_EQ(document->PalettesPath, folders.palettes);
   EXPECT_EQ(document->CharactersPath, folders.characters);
-  EXPECT_FALSE(document->fileSaved);
-  EXPECT_FALSE(document->FileNameAssigned);
   EXPECT_EQ(document->filename(), "");
   EXPECT_EQ(document->Colors, nullptr);
   EXPECT_EQ(document->chars, nullptr);

@@ -89,8 +89,6 @@ TEST_F(SessionFixture, OpenShowsTheDesign) {
   const std::string kept = (library.root / "rose.xkv").string();
   EXPECT_EQ(design->filename(), kept);
   EXPECT_EQ(view.caption, "Moraveen  " + kept);
-  EXPECT_TRUE(design->fileSaved);
-  EXPECT_TRUE(design->FileNameAssigned);
   EXPECT_EQ(view.paletteName, "Basic");
   // The design's colours in number order, then the palette's missing ones in line order.
   std::vector<TAlphaColor> table;

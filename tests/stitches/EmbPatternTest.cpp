@@ -234,11 +234,5 @@ TEST(EmbPattern, UniqueThreadListDropsRepeatsOfTheSameObjectOnly) {
   EXPECT_EQ(pattern->getUniqueThreadList(), (std::vector<std::shared_ptr<EmbThread>>{a, b}));
 }
 
-TEST(EmbPattern, MetadataIsAlwaysTheDefault) {
-  auto pattern = PatternOf({});
-  pattern->name = "rose";
-  EXPECT_EQ(pattern->getMetadata("name", "Untitled"), "Untitled");
-}
-
 }  // namespace
 }  // namespace moraveen

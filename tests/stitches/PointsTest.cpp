@@ -115,8 +115,8 @@ TEST(PointsDirect, ClearKeepsTheReservedListAndEmptiesTheBounds) {
 TEST(PointsIndexRange, StartsEmptyAndLooksIntoItsList) {
   DataPoints points;
   for (int i = 0; i < 5; ++i) points.add(i * 10, i * 100, i);
-  PointsIndexRange range(points, 2, 3);
-  EXPECT_EQ(range.size(), 0) << "the length argument is not taken";
+  PointsIndexRange range(points, 2);
+  EXPECT_EQ(range.size(), 0);
   range.setLength(2);
   EXPECT_EQ(range.size(), 2);
   EXPECT_EQ(range.getX(0), 20);
