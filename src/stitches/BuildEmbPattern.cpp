@@ -1,6 +1,7 @@
 #include "stitches/BuildEmbPattern.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -40,12 +41,10 @@ std::shared_ptr<EmbThread> ThreadOfColor(TAlphaColor color) {
 }
 
 // Points a cell of a stitch style may take: each of its segments sewn `passes` times, and a jump
-// with its landing stitch.
+// with its landing stitch. A full leg covers two spokes of the cell.
 std::int64_t StyledPointsPerCell(const SewingOptions& sewing) {
-  const std::int64_t segments = sewing.style == StitchStyle::Double      ? 8
-                                : sewing.style == StitchStyle::Half      ? 1
-                                : sewing.style == StitchStyle::CrossHand ? 2
-                                                                         : 4;
+  const int spokes = std::popcount(CellSpokes(sewing.style, sewing.topLeg));
+  const std::int64_t segments = UsesHalfLegs(sewing.style) ? spokes : spokes / 2;
   return segments * sewing.passes + 2;
 }
 

@@ -100,7 +100,6 @@ SewingGroup::SewingGroup(TOptionsFile& options, std::function<void(const std::st
     if (PassesProblem(value_)) value_.passes = PassChoices(value_.style).front();
     EnableStyleFields();
     Store();
-    ShowCellSize(settings_);
   });
   for (QComboBox* box : {passes_, topLeg_}) connect(box, &QComboBox::activated, this, [this] { Store(); });
 }
@@ -116,7 +115,6 @@ void SewingGroup::EnableStyleFields() {
 }
 
 void SewingGroup::ShowCellSize(const TTargetSettings& settings) {
-  settings_ = settings;
   const std::optional<std::string> problem = StyleLengthProblem(value_, settings);
   styleProblem_->setText(QString::fromStdString(problem.value_or(std::string())));
   styleProblem_->setVisible(problem.has_value());

@@ -29,7 +29,8 @@ class SewingGroup : public QGroupBox {
               QWidget* parent = nullptr);
 
   const SewingOptions& Options() const { return value_; }
-  // Names the style in red when its stitches would be shorter than 1 mm at this cross size.
+  // Names the style in red when its stitches would be shorter than 1 mm at this cross size; the
+  // window calls it whenever the settings or the group change.
   void ShowCellSize(const TTargetSettings& settings);
 
  signals:
@@ -53,7 +54,6 @@ class SewingGroup : public QGroupBox {
   QComboBox* topLeg_ = nullptr;
   QCheckBox* allStitches_ = nullptr;
   QLabel* styleProblem_ = nullptr;
-  TTargetSettings settings_;  // the cross size the problem is shown for
 };
 
 }  // namespace moraveen

@@ -21,7 +21,7 @@ SewingReport ReportWithStops(int stops) {
   report.minutes = 6.2;
   for (int k = 1; k <= stops; ++k) {
     report.stops.push_back({k, 0xFF000000u + static_cast<TAlphaColor>(k) * 0x0A0B0Cu, "Thread & Co",
-                            "0" + std::to_string(k), 100, 0.17});
+                            "0" + std::to_string(k), 100, 0.17, std::nullopt, std::nullopt});
   }
   return report;
 }
