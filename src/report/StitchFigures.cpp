@@ -268,7 +268,10 @@ class Measurer {
       const double length = std::sqrt(dx * dx + dy * dy);
       const bool turnsBack = (i + 1 < n && (commands[i + 1] & 0xFF) == STITCH && at(i + 1) == a) ||
                              (i >= 2 && (commands[i - 2] & 0xFF) == STITCH && at(i - 2) == b);
-      if (CountLeg(a, b, colour, i) || CountQuarter(a, b, colour)) {
+      // No leg of any shape runs along a row of cell edges: half the stitches of a rectangle fill
+      // are steps there, and skip the look-ups.
+      const bool alongEdgeRow = a.Y == b.Y && m_.ch > 0 && a.Y % m_.ch == 0;
+      if (!alongEdgeRow && (CountLeg(a, b, colour, i) || CountQuarter(a, b, colour))) {
         ++figures.kinds.legs;
       } else if (OnLine(a, b, colour)) {
         ++figures.kinds.back;
@@ -280,8 +283,7 @@ class Measurer {
         // stitch may come out a little longer than it was meant).
         ++figures.kinds.lock;
         continue;
-      } else if ((a.Y == b.Y && m_.ch > 0 && a.Y % m_.ch == 0) ||
-                 (a.X == b.X && m_.cw > 0 && a.X % m_.cw == 0)) {
+      } else if (alongEdgeRow || (a.X == b.X && m_.cw > 0 && a.X % m_.cw == 0)) {
         ++figures.kinds.edge;
       } else {
         ++figures.kinds.travel;
