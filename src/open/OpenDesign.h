@@ -45,6 +45,9 @@ class DesignSession {
   TStitch* CurrentDesign() { return currentDesign_.get(); }
   const TStitch* CurrentDesign() const { return currentDesign_.get(); }
   const xkvFile* CurrentDesignFile() const { return currentDesignFile_.get(); }
+  // Shared with work that outlives an open of another design (the window sews off its thread).
+  std::shared_ptr<const xkvFile> SharedDesignFile() const { return currentDesignFile_; }
+  std::shared_ptr<const std::vector<TColorSymbols>> SharedColorSymbolList() const { return colorSymbolList_; }
   // The file the open design was read from, as the open was given it; empty when none is open.
   const std::string& OpenedFileName() const { return openedFileName_; }
   const std::vector<TColorSymbols>* ColorSymbolList() const { return colorSymbolList_.get(); }
@@ -61,8 +64,8 @@ class DesignSession {
   IPreviewPictures* pictures_;
   GlyphRenderer glyphs_;
   std::unique_ptr<TStitch> currentDesign_;
-  std::unique_ptr<std::vector<TColorSymbols>> colorSymbolList_;
-  std::unique_ptr<xkvFile> currentDesignFile_;
+  std::shared_ptr<std::vector<TColorSymbols>> colorSymbolList_;
+  std::shared_ptr<xkvFile> currentDesignFile_;
   std::string openedFileName_;
 };
 

@@ -55,13 +55,22 @@ QSize StitchOutSize(const EmbPattern& pattern, double scale) {
 
 StitchOut::StitchOut(const EmbPattern& pattern, const StitchOutOptions& options)
     : pattern_(pattern), options_(options) {
-  const QSize size = StitchOutSize(pattern, options.scale);
-  picture_ = QImage(size, QImage::Format_ARGB32);
-  if (picture_.isNull()) throw Error("the stitch-out picture does not fit in memory");
-  if (pattern.size() > 0) {
-    left_ = pattern.stitches.getMinX();
-    top_ = pattern.stitches.getMinY();
+  if (options.window) {
+    if (!(options.scale > 0) || !std::isfinite(options.scale))
+      throw Error("the scale must be above 0 pixels per millimetre");
+    if (options.window->size.isEmpty()) throw Error("the stitch-out window has no pixels");
+    picture_ = QImage(options.window->size, QImage::Format_ARGB32);
+    left_ = options.window->origin.x();
+    top_ = options.window->origin.y();
+    margin_ = 0;
+  } else {
+    picture_ = QImage(StitchOutSize(pattern, options.scale), QImage::Format_ARGB32);
+    if (pattern.size() > 0) {
+      left_ = pattern.stitches.getMinX();
+      top_ = pattern.stitches.getMinY();
+    }
   }
+  if (picture_.isNull()) throw Error("the stitch-out picture does not fit in memory");
   Restart();
 }
 
@@ -73,8 +82,8 @@ void StitchOut::Restart() {
 }
 
 QPointF StitchOut::PixelOf(std::int32_t index) const {
-  return {kStitchOutMargin + (pattern_.getX(index) - left_) * options_.scale / 10.0,
-          kStitchOutMargin + (pattern_.getY(index) - top_) * options_.scale / 10.0};
+  return {margin_ + (pattern_.getX(index) - left_) * options_.scale / 10.0,
+          margin_ + (pattern_.getY(index) - top_) * options_.scale / 10.0};
 }
 
 TAlphaColor StitchOut::ThreadColor() const {

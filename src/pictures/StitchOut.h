@@ -20,12 +20,20 @@
 
 namespace moraveen {
 
+// A window onto the pattern instead of the whole of it: `size` pixels whose top left corner shows
+// the pattern's point `origin` (in 0.1 mm). The window zooms in without drawing what is out of sight.
+struct StitchOutWindow {
+  QSize size;
+  QPointF origin;
+};
+
 struct StitchOutOptions {
   double scale = 4;                  // pixels per millimetre
   double threadWidth = 0.3;          // millimetres; drawn at least one pixel wide
   TAlphaColor fabric = 0;            // the design's background; 0 is opaque white
   bool jumps = false;                // draw the jumps as thin dashed lines
   std::optional<std::int32_t> upTo;  // draw only the first N points (the replay)
+  std::optional<StitchOutWindow> window;  // none: the whole pattern and the margin around it
 };
 
 // Blank fabric around the stitches on each side, in pixels.
@@ -61,6 +69,7 @@ class StitchOut {
   QImage picture_;
   double left_ = 0;
   double top_ = 0;
+  double margin_ = kStitchOutMargin;
   std::int32_t drawn_ = 0;
   std::int32_t thread_ = 0;
   bool stitched_ = false;  // a colour change counts only after the first stitch

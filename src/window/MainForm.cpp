@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/Error.h"
 #include "common/FileBytes.h"
 #include "design/TStitch.h"
 #include "formats/FormatTable.h"
@@ -143,6 +144,8 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
   SaveDialog1.selectedFilter = 0;
   SaveDialog1.defaultSuffix = EmbFormats().front().extension.substr(1);
 
+  sewing_ = new BackgroundSewing(this);
+  connect(sewing_, &BackgroundSewing::done, this, &TFMain::ShowSewing);
   CreateControls();
   pictures_.onShow = [this](const QImage& preview) { Image->SetImage(preview); };
   ConnectHandlers();
@@ -239,8 +242,12 @@ QWidget* TFMain::CreateDesignPage() {
   stitchView_ = new StitchView(
       [this] {
         if (!openedEmbroidery_.empty()) return SewingOfFile(openedEmbroidery_, ThreadWidthMm());
-        const SewnDesign* sewn = Sewn();
-        return sewn ? SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm()) : Sewing{};
+        if (const SewnDesign* sewn = sewing_->Sewn())
+          return SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm());
+        if (!sewing_->Problem().isEmpty()) throw Error(sewing_->Problem().toStdString());
+        Sewing none;
+        none.underWay = sewing_->Busy();
+        return none;
       },
       page);
   stitchView_->setObjectName(QStringLiteral("stitchView"));
@@ -416,8 +423,7 @@ QWidget* TFMain::CreateSettingsPage() {
   sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
   connect(sewingGroup_, &SewingGroup::changed, this, [this] {
     ShowStyleProblem();
-    stitchView_->Invalidate();
-    ShowHoopFit();
+    SewAgain();
   });
   body->addWidget(sewingGroup_);
   body->addStretch(1);
@@ -656,15 +662,14 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
       openedEmbroidery_.clear();
       btnChart->setEnabled(true);
     }
-    sewingCache_.Forget();
+
     RememberOpenedDesign(options_, fileName);
     OpenDialogCsd.initialFolder = LastOpenFolder(options_);
     convertStatus_->hide();
   });
   Grid1->viewport()->update();
-  stitchView_->Invalidate();
   UpdateCommands();
-  ShowHoopFit();
+  SewAgain();
 }
 
 void TFMain::BringForward(const std::string& fileName) {
@@ -824,14 +829,24 @@ void TFMain::HoopOptionsChange(const std::function<void(HoopOptions&)>& change) 
   change(hoopOptions_);
   StoreHoopOptions(options_, hoopOptions_);
   RunCommand([this] { options_.Save(); });
-  ShowHoopFit();
+  SewAgain();
 }
 
-const SewnDesign* TFMain::Sewn() {
+void TFMain::SewAgain() {
   const TTargetSettings* settings = store_.TargetSettings();
-  if (!session_.CurrentDesignFile() || !session_.ColorSymbolList() || !settings) return nullptr;
-  return &sewingCache_.Get(session_, *settings, sewingGroup_ ? sewingGroup_->Options() : SewingOptions{},
-                           hoopOptions_);
+  if (!openedEmbroidery_.empty() || !session_.CurrentDesignFile() || !settings) {
+    sewing_->Forget();
+  } else {
+    sewing_->Request({session_.SharedDesignFile(), session_.SharedColorSymbolList(), *settings,
+                      sewingGroup_ ? sewingGroup_->Options() : SewingOptions{}, hoopOptions_});
+  }
+  // Shown as sewing under way, or as it is when nothing changed.
+  ShowSewing();
+}
+
+void TFMain::ShowSewing() {
+  stitchView_->Invalidate();
+  ShowHoopFit();
 }
 
 void TFMain::ShowHoopFit() {
@@ -841,14 +856,17 @@ void TFMain::ShowHoopFit() {
     return;
   }
   // A sewing that fails is named here in place; the Stitches view says the same.
-  const SewnDesign* sewn = nullptr;
-  try {
-    sewn = Sewn();
-  } catch (const std::exception& e) {
-    LabelHoopFit->setText(QString::fromStdString(e.what()));
+  if (!sewing_->Problem().isEmpty()) {
+    LabelHoopFit->setText(sewing_->Problem());
     LabelHoopFit->setStyleSheet(QStringLiteral("color: #c0392b;"));
     return;
   }
+  if (sewing_->Busy()) {
+    LabelHoopFit->setText(QStringLiteral("Sewing the design…"));
+    LabelHoopFit->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    return;
+  }
+  const SewnDesign* sewn = sewing_->Sewn();
   if (!sewn || !sewn->fit) {
     LabelHoopFit->clear();
     return;
@@ -874,8 +892,7 @@ void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change)
   if (!settings) return;
   change(*settings);
   ShowSettingsProblems();
-  stitchView_->Invalidate();
-  ShowHoopFit();
+  SewAgain();
 }
 
 void TFMain::ShowSettingsProblems() {

@@ -76,7 +76,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   const std::filesystem::path& SettingsFileName() const { return store_.SettingsFileName(); }
   DesignSession& Session() { return session_; }
   // How often the open design was sewn: once per change of the settings or sewing options.
-  int SewnDesigns() const { return sewingCache_.Builds(); }
+  int SewnDesigns() const { return sewing_->Builds(); }
+  // Whether the open design is being sewn, off the window's thread.
+  bool SewingUnderWay() const { return sewing_->Busy(); }
 
   // IDesignView
   void SetCaption(const std::string& caption) override;
@@ -148,9 +150,10 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void SettingsChange(const std::function<void(TTargetSettings&)>& change);
   void ShowSettings();
   void ShowSettingsProblems();
-  // The open design sewn for the settings and options of the moment, sewn once for all that show
-  // it; null without a design. Error when it cannot be sewn.
-  const SewnDesign* Sewn();
+  // Sews the open design for the settings and options of the moment, once for all that show it,
+  // off the window's thread; they show it when it is done.
+  void SewAgain();
+  void ShowSewing();
   // Names a stitch style whose stitches would be too short at the cross size.
   void ShowStyleProblem();
   // Rows grow to show their problems; the list takes the height of its rows.
@@ -227,7 +230,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
   SewingGroup* sewingGroup_ = nullptr;
-  SewingCache sewingCache_;
+  BackgroundSewing* sewing_ = nullptr;
   FabricCountChoice* fabricCount_ = nullptr;
 
   QWidget* tabHelp = nullptr;

@@ -1,7 +1,9 @@
 #include "window/SewnDesign.h"
 
+#include <exception>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "output/WriteEmbFile.h"
 
@@ -11,37 +13,118 @@ namespace {
 // The format the window sews for until Convert is given another: the first of the format table.
 const std::string kSewnFor = ".pes";
 
+// Raised between the steps of a sewing that a newer request replaced.
+struct Replaced {};
+
 }  // namespace
 
-bool SewingCache::Key::operator==(const Key& other) const {
+bool SewingRequest::SamePattern(const SewingRequest& other) const {
   const auto values = [](const TTargetSettings& s) {
     return std::tuple(s.WidthOfCrosses(), s.HeightOfCrosses(), s.ThreadThik(), s.WriteBackStitches(),
                       s.StitchLikeCross());
   };
-  return design == other.design && values(settings) == values(other.settings) && sewing == other.sewing;
+  return design == other.design && colorList == other.colorList &&
+         values(settings) == values(other.settings) && sewing == other.sewing;
 }
 
-const SewnDesign& SewingCache::Get(const DesignSession& session, const TTargetSettings& settings,
-                                   const SewingOptions& sewing, const HoopOptions& hoop) {
-  const Key key{session.CurrentDesignFile(), settings, sewing};
-  const xkvFile& design = *session.CurrentDesignFile();
-  const std::vector<TColorSymbols>& colorList = *session.ColorSymbolList();
-  if (!sewn_ || !(key == key_)) {
-    sewn_.reset();
-    ++builds_;
-    SewnDesign sewn;
-    sewn.pattern = BuildPatternFor(kSewnFor, design, colorList, settings, sewing);
-    sewn.report = ReportOfPattern(*sewn.pattern, design, settings, kSewnFor, {}, sewing);
-    sewn.fit = FitDesign(kSewnFor, design, colorList, settings, hoop, sewing, sewn.pattern.get());
-    sewn_ = std::move(sewn);
-    key_ = key;
-    hoop_ = hoop;
-  } else if (!(hoop == hoop_)) {
-    // Only the fit depends on the hoop: the pattern stays.
-    sewn_->fit = FitDesign(kSewnFor, design, colorList, settings, hoop, sewing, sewn_->pattern.get());
-    hoop_ = hoop;
+BackgroundSewing::BackgroundSewing(QObject* parent) : QObject(parent) {}
+
+BackgroundSewing::~BackgroundSewing() {
+  if (stop_) *stop_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void BackgroundSewing::Request(SewingRequest request) {
+  const auto same = [&request](const std::optional<SewingRequest>& other) {
+    return other && other->SamePattern(request) && other->hoop == request.hoop;
+  };
+  if (same(latest_)) return;
+  // A change of hoop only fits the pattern shown again: it stays shown meanwhile.
+  if (!latest_ || !latest_->SamePattern(request)) sewn_.reset();
+  latest_ = request;
+  problem_.clear();
+  if (running_) {
+    waiting_ = std::move(request);
+    *stop_ = true;
+    return;
   }
-  return *sewn_;
+  Start(std::move(request));
+}
+
+void BackgroundSewing::Forget() {
+  latest_.reset();
+  waiting_.reset();
+  sewn_.reset();
+  lastSewn_.reset();
+  sewnFor_.reset();
+  problem_.clear();
+  if (running_) *stop_ = true;
+}
+
+void BackgroundSewing::Start(SewingRequest request) {
+  // A change of hoop keeps the pattern sewn last and only fits it again.
+  std::shared_ptr<const EmbPattern> reused;
+  SewingReport reusedReport;
+  if (sewnFor_ && sewnFor_->SamePattern(request) && lastSewn_) {
+    reused = lastSewn_->pattern;
+    reusedReport = lastSewn_->report;
+  }
+  if (!reused) ++builds_;
+  running_ = true;
+  stop_ = std::make_shared<std::atomic<bool>>(false);
+  underWay_ = request;
+  worker_ = std::thread([this, request = std::move(request), reused, reusedReport, stop = stop_] {
+    Outcome outcome;
+    const auto step = [&stop] {
+      if (*stop) throw Replaced{};
+    };
+    try {
+      auto sewn = std::make_shared<SewnDesign>();
+      if (reused) {
+        sewn->pattern = reused;
+        sewn->report = reusedReport;
+      } else {
+        std::shared_ptr<EmbPattern> pattern =
+            BuildPatternFor(kSewnFor, *request.design, *request.colorList, request.settings, request.sewing);
+        step();
+        // The report gives the pattern what the writer needs: it is not changed after.
+        sewn->report = ReportOfPattern(*pattern, *request.design, request.settings, kSewnFor, {}, request.sewing);
+        sewn->pattern = std::move(pattern);
+        step();
+      }
+      sewn->fit = FitDesign(kSewnFor, *request.design, *request.colorList, request.settings, request.hoop,
+                            request.sewing, sewn->pattern.get());
+      outcome.sewn = std::move(sewn);
+    } catch (const Replaced&) {
+    } catch (const std::exception& e) {
+      outcome.problem = QString::fromStdString(e.what());
+    } catch (...) {
+      outcome.problem = QStringLiteral("The design could not be sewn for an unknown reason.");
+    }
+    QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)] { Finished(outcome); },
+                              Qt::QueuedConnection);
+  });
+}
+
+void BackgroundSewing::Finished(Outcome outcome) {
+  worker_.join();
+  running_ = false;
+  const SewingRequest finished = std::move(*underWay_);
+  underWay_.reset();
+  if (outcome.sewn && latest_) {
+    lastSewn_ = outcome.sewn;
+    sewnFor_ = finished;
+  }
+  if (waiting_) {
+    SewingRequest next = std::move(*waiting_);
+    waiting_.reset();
+    Start(std::move(next));
+    return;
+  }
+  if (!latest_) return;  // forgotten while it was sewn
+  sewn_ = std::move(outcome.sewn);
+  problem_ = std::move(outcome.problem);
+  emit done();
 }
 
 }  // namespace moraveen

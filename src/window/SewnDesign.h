@@ -1,14 +1,19 @@
 #pragma once
 
 // The open design sewn for the settings and options of the moment: its pattern as a PES file holds
-// it, the sewing report of that file and the fit in the hoop. Built once per change of any of them:
-// the Stitches view, its report and the fit label all read the same sewing.
+// it, the sewing report of that file and the fit in the hoop. Sewn once per change of any of them,
+// off the window's thread: the Stitches view, its report and the fit label all read the same sewing.
 
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "hoops/HoopConversion.h"
-#include "open/OpenDesign.h"
 #include "report/SewingReport.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
@@ -17,33 +22,70 @@
 namespace moraveen {
 
 struct SewnDesign {
-  std::shared_ptr<EmbPattern> pattern;
+  std::shared_ptr<const EmbPattern> pattern;
   SewingReport report;
   std::optional<DesignFit> fit;  // for the hoop options it was asked with
 };
 
-class SewingCache {
+// What to sew. The design and its colours are shared, so an open of another design while this one
+// is sewn frees nothing under the sewing.
+struct SewingRequest {
+  std::shared_ptr<const xkvFile> design;
+  std::shared_ptr<const std::vector<TColorSymbols>> colorList;
+  TTargetSettings settings;
+  SewingOptions sewing;
+  HoopOptions hoop;
+
+  // Whether the two sew the same pattern (the hoop only changes the fit).
+  bool SamePattern(const SewingRequest& other) const;
+};
+
+// Sews one request at a time on a thread of its own. A request made while another is sewn replaces
+// any that waits and stops the one under way at its next step; only the latest request's sewing is
+// ever shown.
+class BackgroundSewing : public QObject {
+  Q_OBJECT
+
  public:
-  // The sewing of the session's open design; Error when the settings make no sound embroidery (then
-  // nothing is kept, and the next call tries again).
-  const SewnDesign& Get(const DesignSession& session, const TTargetSettings& settings,
-                        const SewingOptions& sewing, const HoopOptions& hoop);
-  // Another design was opened: what was sewn is of no use.
-  void Forget() { sewn_.reset(); }
-  // How often a design was sewn, for tests that check nothing is sewn twice.
+  explicit BackgroundSewing(QObject* parent = nullptr);
+  // Waits for the sewing under way: it reads nothing of the window, but it must not outlive it.
+  ~BackgroundSewing() override;
+
+  void Request(SewingRequest request);
+  // No design is open: nothing to sew or show.
+  void Forget();
+
+  // The sewing of the latest request, once done; null while it is sewn (unless only its hoop
+  // changed: then the fit may be the last one until Busy() ends), when it failed or when none.
+  const SewnDesign* Sewn() const { return sewn_.get(); }
+  // Why the latest request could not be sewn ("" when it could, or is still being sewn).
+  const QString& Problem() const { return problem_; }
+  bool Busy() const { return running_; }
+  // How often a pattern was built, for tests that check nothing is sewn twice.
   int Builds() const { return builds_; }
 
- private:
-  struct Key {
-    const xkvFile* design = nullptr;
-    TTargetSettings settings;
-    SewingOptions sewing;
-    bool operator==(const Key& other) const;
-  };
+ signals:
+  // The latest request is sewn, or failed.
+  void done();
 
-  std::optional<SewnDesign> sewn_;
-  Key key_;
-  HoopOptions hoop_;
+ private:
+  struct Outcome {
+    std::shared_ptr<const SewnDesign> sewn;
+    QString problem;
+  };
+  void Start(SewingRequest request);
+  void Finished(Outcome outcome);
+
+  std::optional<SewingRequest> latest_;
+  std::optional<SewingRequest> waiting_;
+  std::optional<SewingRequest> underWay_;
+  std::shared_ptr<const SewnDesign> sewn_;      // of the latest request
+  std::shared_ptr<const SewnDesign> lastSewn_;  // of any request: its pattern serves a change of hoop
+  std::optional<SewingRequest> sewnFor_;        // what lastSewn_ was sewn for
+  QString problem_;
+  std::thread worker_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+  bool running_ = false;
   int builds_ = 0;
 };
 

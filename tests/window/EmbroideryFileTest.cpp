@@ -3,6 +3,7 @@
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -68,7 +69,10 @@ TEST_F(EmbroideryFileTest, ShowsTheStitchesAndReportAndConvertsToAnotherFormat) 
   EXPECT_FALSE(Find<QTableWidget>("Grid1")->isVisible());
   // The points PCS writes for the colour change and the end come back as those commands.
   EXPECT_EQ(stitches->StitchCount(), 5);
-  const QString report = Text(Find<QLabel>("sewingReport"));
+  QString report = Text(Find<QLabel>("sewingReport"));
+  const auto* stops = Find<QListWidget>("colourStops");
+  ASSERT_NE(stops, nullptr);
+  for (int row = 0; row < stops->count(); ++row) report += "\n" + stops->item(row)->text();
   EXPECT_TRUE(report.contains(QStringLiteral("As sewn from .pcs"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("Colour changes: 1"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("#13477D"))) << report.toStdString();

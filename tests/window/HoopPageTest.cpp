@@ -17,7 +17,10 @@ namespace {
 class HoopPageTest : public WindowFixture {
  protected:
   std::filesystem::path OptionsFile() const { return AppData() / "Moraveen" / "Options.json"; }
-  QString FitText() const { return Find<QLabel>("LabelHoopFit")->text(); }
+  QString FitText() {
+    WaitForSewing();
+    return Find<QLabel>("LabelHoopFit")->text();
+  }
 
   void ChooseHoop(const QString& text) {
     auto* sizes = Find<QComboBox>("HoopSizes");

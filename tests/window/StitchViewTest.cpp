@@ -36,6 +36,7 @@ TEST_F(StitchViewTest, ButtonsSwitchBetweenChartAndStitches) {
   EXPECT_FALSE(stitches->isVisible());
 
   Click("btnStitches");
+  WaitForSewing();
   EXPECT_FALSE(chart->isVisible());
   EXPECT_TRUE(stitches->isVisible());
   // Three cells filled with rectangles of 20 stitches each (3 mm cells, 0.3 mm thread).
@@ -54,16 +55,19 @@ TEST_F(StitchViewTest, SettingChangeRedrawsAtOnceWhenShownAndOnSwitchingWhenHidd
   OpenDesign(WriteDesign("two.xkv"));
   auto* stitches = Find<StitchView>("stitchView");
   Click("btnStitches");
+  WaitForSewing();
   ASSERT_EQ(stitches->StitchCount(), 60);
   const QImage rectangles = stitches->Picture();
 
   // Four stitches a cross.
   Click("SwitchLikeCross");
+  WaitForSewing();
   EXPECT_EQ(stitches->StitchCount(), 12);
   EXPECT_NE(stitches->Picture(), rectangles);
 
   Click("btnChart");
   Click("SwitchLikeCross");
+  WaitForSewing();
   EXPECT_EQ(stitches->StitchCount(), 12) << "hidden: not drawn yet";
   Click("btnStitches");
   EXPECT_EQ(stitches->StitchCount(), 60);
@@ -75,15 +79,18 @@ TEST_F(StitchViewTest, SettingChangeRedrawsAtOnceWhenShownAndOnSwitchingWhenHidd
 TEST_F(StitchViewTest, TheDesignIsSewnOncePerChangeForTheViewTheReportAndTheFit) {
   ShowWindow();
   OpenDesign(WriteDesign("two.xkv"));
+  WaitForSewing();
   EXPECT_EQ(window->SewnDesigns(), 1) << "the fit label";
   Click("btnStitches");
   EXPECT_EQ(Find<StitchView>("stitchView")->StitchCount(), 60);
   EXPECT_EQ(window->SewnDesigns(), 1) << "the view and its report read the same sewing";
   Find<QDoubleSpinBox>("SbCsWidth")->setValue(2.5);
+  WaitForSewing();
   EXPECT_EQ(window->SewnDesigns(), 2);
   EXPECT_TRUE(Text(Find<QLabel>("LabelHoopFit")).startsWith(QStringLiteral("Stitched 8.6 x 6.0 mm")))
       << Text(Find<QLabel>("LabelHoopFit")).toStdString();
   Click("SwitchRotate");
+  WaitForSewing();
   EXPECT_EQ(window->SewnDesigns(), 2);
 }
 
@@ -92,6 +99,7 @@ TEST_F(StitchViewTest, SliderReplaysTheSewingOrder) {
   OpenDesign(WriteDesign("two.xkv"));
   auto* stitches = Find<StitchView>("stitchView");
   Click("btnStitches");
+  WaitForSewing();
   auto* slider = Find<QSlider>("sewingSlider");
   ASSERT_NE(slider, nullptr);
   const std::int64_t total = stitches->StitchCount();
@@ -117,9 +125,11 @@ TEST_F(StitchViewTest, SettingsThatDoNotConvertAreNamedInPlaceOfThePicture) {
   OpenDesign(WriteDesign("two.xkv"));
   Click("btnStitches");
   Find<QDoubleSpinBox>("SbCsWidth")->setValue(0);
+  WaitForSewing();
   auto* problem = Find<QLabel>("stitchProblem");
   EXPECT_TRUE(problem->isVisible());
   EXPECT_FALSE(problem->text().isEmpty());
+  EXPECT_FALSE(problem->text().startsWith(QStringLiteral("Sewing"))) << "the sewing's own error";
   EXPECT_TRUE(Find<StitchView>("stitchView")->Picture().isNull());
   EXPECT_TRUE(dialogs->messages.empty());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <deque>
 #include <filesystem>
@@ -114,6 +115,11 @@ class WindowFixture : public ::testing::Test {
   void OpenDesign(const std::string& fileName) {
     dialogs->openAnswers.push_back(fileName);
     Click("btnOpen");
+  }
+
+  // The window sews the open design off its own thread: what shows the sewing waits for it.
+  void WaitForSewing() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->SewingUnderWay(); }, 30000));
   }
 
   void Click(const char* name) {
