@@ -88,7 +88,8 @@ void BackgroundSewing::Start(SewingRequest request) {
             BuildPatternFor(kSewnFor, *request.design, *request.colorList, request.settings, request.sewing);
         step();
         // The report gives the pattern what the writer needs: it is not changed after.
-        sewn->report = ReportOfPattern(*pattern, *request.design, request.settings, kSewnFor, {}, request.sewing);
+        sewn->report =
+            ReportOfPattern(*pattern, *request.design, request.settings, kSewnFor, {}, request.sewing);
         sewn->pattern = std::move(pattern);
         step();
       }
@@ -101,8 +102,8 @@ void BackgroundSewing::Start(SewingRequest request) {
     } catch (...) {
       outcome.problem = QStringLiteral("The design could not be sewn for an unknown reason.");
     }
-    QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)] { Finished(outcome); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, outcome = std::move(outcome)] { Finished(outcome); }, Qt::QueuedConnection);
   });
 }
 

@@ -23,7 +23,9 @@ constexpr double kReach = 6;
 // Wheel and drag steps come faster than a large pattern is drawn: they are drawn together.
 constexpr int kRedrawDelayMs = 40;
 
-QColor FabricOf(TAlphaColor fabric) { return QColor::fromRgba(fabric == 0 ? 0xFFFFFFFFu : fabric | 0xFF000000u); }
+QColor FabricOf(TAlphaColor fabric) {
+  return QColor::fromRgba(fabric == 0 ? 0xFFFFFFFFu : fabric | 0xFF000000u);
+}
 
 }  // namespace
 
@@ -90,7 +92,8 @@ void StitchCanvas::FitToWindow() {
   if (widthMm > 0) scale = std::min(scale, freeWidth / widthMm);
   if (heightMm > 0) scale = std::min(scale, freeHeight / heightMm);
   scale = std::clamp(scale, kMinScale, kMaxScale);
-  const QPointF centre(stitches.getMinX() + stitches.getWidth() / 2, stitches.getMinY() + stitches.getHeight() / 2);
+  const QPointF centre(stitches.getMinX() + stitches.getWidth() / 2,
+                       stitches.getMinY() + stitches.getHeight() / 2);
   SetView({scale, centre - QPointF(width(), height()) / 2 * 10 / scale});
 }
 
@@ -101,7 +104,9 @@ void StitchCanvas::SetView(View view) {
   redraw_->start();
 }
 
-QPointF StitchCanvas::ToCanvas(QPointF units, const View& view) const { return (units - view.origin) * view.scale / 10; }
+QPointF StitchCanvas::ToCanvas(QPointF units, const View& view) const {
+  return (units - view.origin) * view.scale / 10;
+}
 
 QPointF StitchCanvas::CanvasPixelOf(std::int32_t point) const {
   if (!pattern_) return {};

@@ -31,7 +31,9 @@ class StitchCanvas : public QWidget {
   void ShowUpTo(std::int32_t points, std::optional<std::int32_t> needle);
   void SetJumpsShown(bool shown);
   // What a tooltip says of the point under the pointer.
-  void SetDescription(std::function<QString(std::int32_t point)> describe) { describe_ = std::move(describe); }
+  void SetDescription(std::function<QString(std::int32_t point)> describe) {
+    describe_ = std::move(describe);
+  }
 
   void ZoomIn();
   void ZoomOut();

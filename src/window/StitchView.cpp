@@ -159,18 +159,24 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
     return next == marks.end() ? last : *next;
   };
   const std::pair<QToolButton*, std::function<std::int64_t(std::int64_t)>> steps[] = {
-      {AddButton(QStringLiteral("⏮"), QStringLiteral("Previous colour stop"), Qt::Key_PageUp),
+      {AddButton(QStringLiteral("|◀"), QStringLiteral("previousStop"), QStringLiteral("Previous colour stop"),
+                 Qt::Key_PageUp),
        [this, before](std::int64_t k) { return before(stopEnds_, k); }},
-      {AddButton(QStringLiteral("◀◀"), QStringLiteral("Previous jump"), Qt::SHIFT | Qt::Key_Left),
+      {AddButton(QStringLiteral("◀◀"), QStringLiteral("previousJump"), QStringLiteral("Previous jump"),
+                 Qt::SHIFT | Qt::Key_Left),
        [this, before](std::int64_t k) { return before(jumpsAfter_, k); }},
-      {AddButton(QStringLiteral("◀"), QStringLiteral("Previous stitch"), Qt::Key_Left),
+      {AddButton(QStringLiteral("◀"), QStringLiteral("previousStitch"), QStringLiteral("Previous stitch"),
+                 Qt::Key_Left),
        [](std::int64_t k) { return k - 1; }},
       {nullptr, {}},  // the slider
-      {AddButton(QStringLiteral("▶"), QStringLiteral("Next stitch"), Qt::Key_Right),
+      {AddButton(QStringLiteral("▶"), QStringLiteral("nextStitch"), QStringLiteral("Next stitch"),
+                 Qt::Key_Right),
        [](std::int64_t k) { return k + 1; }},
-      {AddButton(QStringLiteral("▶▶"), QStringLiteral("Next jump"), Qt::SHIFT | Qt::Key_Right),
+      {AddButton(QStringLiteral("▶▶"), QStringLiteral("nextJump"), QStringLiteral("Next jump"),
+                 Qt::SHIFT | Qt::Key_Right),
        [this, after](std::int64_t k) { return after(jumpsAfter_, k, StitchCount()); }},
-      {AddButton(QStringLiteral("⏭"), QStringLiteral("Next colour stop"), Qt::Key_PageDown),
+      {AddButton(QStringLiteral("▶|"), QStringLiteral("nextStop"), QStringLiteral("Next colour stop"),
+                 Qt::Key_PageDown),
        [this, after](std::int64_t k) { return after(stopEnds_, k, StitchCount()); }},
   };
   auto* replay = new QHBoxLayout;
@@ -188,9 +194,14 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
   replay->addWidget(jumps_);
   replay->addSpacing(8);
   const std::pair<QToolButton*, void (StitchCanvas::*)()> zooms[] = {
-      {AddButton(QStringLiteral("−"), QStringLiteral("Zoom out"), QKeySequence::ZoomOut), &StitchCanvas::ZoomOut},
-      {AddButton(QStringLiteral("+"), QStringLiteral("Zoom in"), QKeySequence::ZoomIn), &StitchCanvas::ZoomIn},
-      {AddButton(QStringLiteral("Fit"), QStringLiteral("Fit to window"), Qt::CTRL | Qt::Key_0),
+      {AddButton(QStringLiteral("−"), QStringLiteral("zoomOut"), QStringLiteral("Zoom out"),
+                 QKeySequence::ZoomOut),
+       &StitchCanvas::ZoomOut},
+      {AddButton(QStringLiteral("+"), QStringLiteral("zoomIn"), QStringLiteral("Zoom in"),
+                 QKeySequence::ZoomIn),
+       &StitchCanvas::ZoomIn},
+      {AddButton(QStringLiteral("Fit"), QStringLiteral("zoomFit"), QStringLiteral("Fit to window"),
+                 Qt::CTRL | Qt::Key_0),
        &StitchCanvas::FitToWindow},
   };
   for (const auto& [button, zoom] : zooms) {
@@ -230,8 +241,10 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
 
 StitchView::~StitchView() = default;
 
-QToolButton* StitchView::AddButton(const QString& text, const QString& name, const QKeySequence& keys) {
+QToolButton* StitchView::AddButton(const QString& text, const QString& objectName, const QString& name,
+                                   const QKeySequence& keys) {
   auto* button = new QToolButton(this);
+  button->setObjectName(objectName);
   button->setText(text);
   button->setAccessibleName(name);
   button->setToolTip(ShortcutTip(name, keys));
@@ -308,19 +321,20 @@ void StitchView::ShowPattern() {
   stopEnds_.clear();
   jumpsAfter_.clear();
   // Colour stops count as the picture draws them: a change before the first stitch starts none.
+  // A jump is any move of the needle without a stitch, whatever record carries it.
   std::int64_t stitches = 0;
-  bool jumping = false;
   for (std::int32_t i = 0; i < pattern.size(); ++i) {
     const std::int32_t code = commands[i] & 0xFF;
     if (code == STITCH) {
       pointsForStitches_.push_back(i + 1);
       ++stitches;
-    } else if (code == COLOR_CHANGE && stitches > 0) {
-      stopEnds_.push_back(stitches);
-    } else if (code == JUMP && !jumping && (jumpsAfter_.empty() || jumpsAfter_.back() != stitches)) {
-      jumpsAfter_.push_back(stitches);
+      continue;
     }
-    jumping = code == JUMP;
+    if (code == COLOR_CHANGE && stitches > 0) stopEnds_.push_back(stitches);
+    const bool moves = i == 0
+                           ? code == JUMP
+                           : pattern.getX(i) != pattern.getX(i - 1) || pattern.getY(i) != pattern.getY(i - 1);
+    if (moves && (jumpsAfter_.empty() || jumpsAfter_.back() != stitches)) jumpsAfter_.push_back(stitches);
   }
   if (stopEnds_.empty() || stopEnds_.back() != stitches) stopEnds_.push_back(stitches);
 
@@ -370,11 +384,21 @@ QString StitchView::Describe(std::int32_t point) const {
   const std::int32_t code = sewing_.pattern->stitches.commandData()[point] & 0xFF;
   QString text;
   switch (code) {
-    case STITCH: text = QStringLiteral("Stitch %1 of %2").arg(sewn).arg(StitchCount()); break;
-    case JUMP: text = QStringLiteral("Jump after stitch %1").arg(sewn); break;
-    case TRIM: text = QStringLiteral("Trim after stitch %1").arg(sewn); break;
-    case COLOR_CHANGE: text = QStringLiteral("Colour change after stitch %1").arg(sewn); break;
-    default: text = QStringLiteral("End after stitch %1").arg(sewn); break;
+    case STITCH:
+      text = QStringLiteral("Stitch %1 of %2").arg(sewn).arg(StitchCount());
+      break;
+    case JUMP:
+      text = QStringLiteral("Jump after stitch %1").arg(sewn);
+      break;
+    case TRIM:
+      text = QStringLiteral("Trim after stitch %1").arg(sewn);
+      break;
+    case COLOR_CHANGE:
+      text = QStringLiteral("Colour change after stitch %1").arg(sewn);
+      break;
+    default:
+      text = QStringLiteral("End after stitch %1").arg(sewn);
+      break;
   }
   if (!stopEnds_.empty()) {
     const int stop = StopOfStitches(sewn);

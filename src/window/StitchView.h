@@ -79,7 +79,8 @@ class StitchView : public QWidget {
   void StepTo(std::int64_t stitches);
   QString Describe(std::int32_t point) const;
   int StopOfStitches(std::int64_t stitches) const;
-  QToolButton* AddButton(const QString& text, const QString& name, const QKeySequence& keys);
+  QToolButton* AddButton(const QString& text, const QString& objectName, const QString& name,
+                         const QKeySequence& keys);
 
   std::function<Sewing()> source_;
   Sewing sewing_;

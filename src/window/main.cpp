@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStyleFactory>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "window/Artwork.h"
 #include "window/CommandLine.h"
@@ -21,6 +23,16 @@ void ScreenshotAndQuit(moraveen::TFMain& window, const QString& fileName) {
     window.close();
     QCoreApplication::exit(saved ? 0 : 1);
   });
+}
+
+// Runs `then` once the window has sewn the open design (at once when it sews nothing).
+void WhenSewn(moraveen::TFMain& window, std::function<void()> then) {
+  if (!window.SewingUnderWay()) {
+    then();
+    return;
+  }
+  QTimer::singleShot(20, &window,
+                     [&window, then = std::move(then)]() mutable { WhenSewn(window, std::move(then)); });
 }
 
 }  // namespace
@@ -62,9 +74,12 @@ int main(int argc, char* argv[]) {
                    [&window](const QString& design) { window.BringForward(design.toStdString()); });
   window.show();
   if (!arguments.Design().isEmpty()) window.OpenDesignFile(arguments.Design().toStdString());
-  for (const QString& name : arguments.Values(arguments.click)) {
-    if (auto* button = window.findChild<QAbstractButton*>(name)) button->click();
-  }
-  if (screenshotRun) ScreenshotAndQuit(window, arguments.Value(arguments.screenshot));
+  // The clicks wait for the design to be sewn: a zoom must find the stitches shown.
+  WhenSewn(window, [&window, &arguments, screenshotRun] {
+    for (const QString& name : arguments.Values(arguments.click)) {
+      if (auto* button = window.findChild<QAbstractButton*>(name)) button->click();
+    }
+    if (screenshotRun) ScreenshotAndQuit(window, arguments.Value(arguments.screenshot));
+  });
   return QApplication::exec();
 }
