@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -152,6 +153,7 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
   UpdateCommands();
   resize(ClientWidth, ClientHeight);
   if (!RestoreWindowGeometry(*this, options_)) CenterOnScreen();
+  KeepOnScreen();
   setAcceptDrops(true);
   FormCreate();
 }
@@ -162,7 +164,7 @@ TFMain::~TFMain() { FormDestroy(); }
 
 void TFMain::CreateControls() {
   setStyleSheet(QString::fromLatin1(WindowStyle));
-  setMinimumSize(640, 400);
+  setMinimumSize(MinimumWidth, MinimumHeight);
 
   TabControl1 = new QStackedWidget(this);
   TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -388,7 +390,7 @@ QWidget* TFMain::CreateSettingsPage() {
   addRow("lbiCrossSize", "Cross Stitch Size",
          {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight, fabricCount_}, false,
          {LabelCsWidthProblem, LabelCsHeightProblem});
-  addRow("LbiThread", "Machine Thread Thikness", {SbThThik}, false, {LabelThThikProblem});
+  addRow("LbiThread", "Machine Thread Thickness", {SbThThik}, false, {LabelThThikProblem});
   // The switch alone does not say which of the two it stands for.
   auto* stitchShape = new QLabel(QStringLiteral("Rectangle"), page);
   stitchShape->setObjectName(QStringLiteral("stitchShape"));
@@ -415,7 +417,13 @@ QWidget* TFMain::CreateSettingsPage() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(PageHeader(QStringLiteral("Settings"), page));
-  auto* body = new QVBoxLayout;
+  // A window lower than the page scrolls it rather than squeezing its rows together.
+  auto* scroller = new QScrollArea(page);
+  scroller->setObjectName(QStringLiteral("settingsScroller"));
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(scroller);
+  auto* body = new QVBoxLayout(content);
   body->setContentsMargins(16, 16, 16, 16);
   body->addWidget(lbSettings);
   sewingGroup_ = new SewingGroup(
@@ -427,7 +435,8 @@ QWidget* TFMain::CreateSettingsPage() {
   });
   body->addWidget(sewingGroup_);
   body->addStretch(1);
-  layout->addLayout(body, 1);
+  scroller->setWidget(content);
+  layout->addWidget(scroller, 1);
   return page;
 }
 
@@ -556,6 +565,14 @@ void TFMain::ConnectHandlers() {
           [this](bool on) { HoopOptionsChange([on](HoopOptions& hoop) { hoop.rotate = on; }); });
   connect(SwitchMarks, &ToggleSwitch::toggled, this,
           [this](bool on) { HoopOptionsChange([on](HoopOptions& hoop) { hoop.marks = on; }); });
+}
+
+void TFMain::KeepOnScreen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  setMinimumSize(minimumSize().boundedTo(available.size()));
+  setGeometry(KeptOnScreen(geometry(), available));
 }
 
 void TFMain::CenterOnScreen() {

@@ -59,6 +59,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
  public:
   static constexpr int ClientWidth = 1152;
   static constexpr int ClientHeight = 605;
+  // The smallest window in which every control stays usable.
+  static constexpr int MinimumWidth = 880;
+  static constexpr int MinimumHeight = 500;
 
   explicit TFMain(MainFormEnvironment environment = {}, QWidget* parent = nullptr);
   ~TFMain() override;
@@ -120,6 +123,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void AddShortcuts();
   void ConnectHandlers();
   void CenterOnScreen();
+  // The window no larger than the screen's free area, and on it.
+  void KeepOnScreen();
 
   void FormCreate();
   void FormShow();

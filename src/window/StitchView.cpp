@@ -25,7 +25,7 @@
 namespace moraveen {
 namespace {
 
-constexpr int ReportWidth = 260;
+constexpr int ReportWidth = 220;
 // Clicking the slider's groove moves this share of the stitches, however many there are.
 constexpr int SliderPages = 25;
 
@@ -128,7 +128,7 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
   slider_->setToolTip(QStringLiteral("How far the machine has sewn"));
   position_ = new QLabel(this);
   position_->setObjectName(QStringLiteral("sewingPosition"));
-  position_->setMinimumWidth(130);
+  position_->setMinimumWidth(120);
   jumps_ = new QCheckBox(QStringLiteral("Jumps"), this);
   jumps_->setObjectName(QStringLiteral("showJumps"));
   jumps_->setToolTip(QStringLiteral("Show the moves between stitches as dashed lines"));
@@ -168,7 +168,6 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
       {AddButton(QStringLiteral("◀"), QStringLiteral("previousStitch"), QStringLiteral("Previous stitch"),
                  Qt::Key_Left),
        [](std::int64_t k) { return k - 1; }},
-      {nullptr, {}},  // the slider
       {AddButton(QStringLiteral("▶"), QStringLiteral("nextStitch"), QStringLiteral("Next stitch"),
                  Qt::Key_Right),
        [](std::int64_t k) { return k + 1; }},
@@ -179,20 +178,19 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
                  Qt::Key_PageDown),
        [this, after](std::int64_t k) { return after(stopEnds_, k, StitchCount()); }},
   };
-  auto* replay = new QHBoxLayout;
-  replay->setContentsMargins(8, 4, 8, 8);
-  replay->setSpacing(2);
+  // Two rows, so the view stays usable in a small window: the slider with the position and the
+  // jumps, then the steps and the zoom.
+  auto* sliderRow = new QHBoxLayout;
+  sliderRow->addWidget(slider_, 1);
+  sliderRow->addWidget(position_);
+  sliderRow->addWidget(jumps_);
+  auto* controls = new QHBoxLayout;
+  controls->setSpacing(2);
   for (const auto& [button, target] : steps) {
-    if (!button) {
-      replay->addWidget(slider_, 1);
-      continue;
-    }
     connect(button, &QToolButton::clicked, this, [this, target] { StepTo(target(ReplayedStitches())); });
-    replay->addWidget(button);
+    controls->addWidget(button);
   }
-  replay->addWidget(position_);
-  replay->addWidget(jumps_);
-  replay->addSpacing(8);
+  controls->addStretch(1);
   const std::pair<QToolButton*, void (StitchCanvas::*)()> zooms[] = {
       {AddButton(QStringLiteral("−"), QStringLiteral("zoomOut"), QStringLiteral("Zoom out"),
                  QKeySequence::ZoomOut),
@@ -206,7 +204,7 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
   };
   for (const auto& [button, zoom] : zooms) {
     connect(button, &QToolButton::clicked, canvas_, zoom);
-    replay->addWidget(button);
+    controls->addWidget(button);
   }
   // Ctrl+= zooms in too: the plus sign of most keyboards needs Shift.
   auto* zoomInToo = new QAction(this);
@@ -220,6 +218,11 @@ StitchView::StitchView(std::function<Sewing()> source, QWidget* parent)
   left->addWidget(canvas_, 1);
   left->addWidget(problem_, 1);
   left->addWidget(progress_, 0, Qt::AlignHCenter);
+  auto* replay = new QVBoxLayout;
+  replay->setContentsMargins(8, 4, 8, 6);
+  replay->setSpacing(2);
+  replay->addLayout(sliderRow);
+  replay->addLayout(controls);
   left->addLayout(replay);
   auto* right = new QVBoxLayout;
   right->setContentsMargins(0, 0, 0, 0);

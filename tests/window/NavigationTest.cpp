@@ -109,7 +109,7 @@ TEST_F(NavigationTest, HelpPageExplainsTheFormatsAndTheirHoops) {
   ShowWindow();
   const QString help = Find<QTextBrowser>("webHelp")->toPlainText();
   for (const char* text :
-       {"Open", "Cross Stitch Size", "Machine Thread Thikness", "Stitch like Cross/Rectangle",
+       {"Open", "Cross Stitch Size", "Machine Thread Thickness", "Stitch like Cross/Rectangle",
         "Write Backstitches", "130 × 180 mm", "100 × 100 mm", "120 × 115 mm", "250 × 450 mm"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(text))) << text;
   }

@@ -31,7 +31,7 @@ TEST_F(SettingsPageTest, ListHasItsRowsWithLabelsAndControls) {
        "Cross Stitch Size",
        {"SbCsWidth", "SbCsHeight", "LabelCsWidthProblem", "LabelCsHeightProblem"},
        false},
-      {"LbiThread", "Machine Thread Thikness", {"SbThThik", "LabelThThikProblem"}, false},
+      {"LbiThread", "Machine Thread Thickness", {"SbThThik", "LabelThThikProblem"}, false},
       {"LbiStitchLike", "Stitch like Cross/Rectangle", {"SwitchLikeCross"}, true},
       {"LbiStitchKinds", "Write Backstitches", {"SwitchBackStitches"}, true},
       {"LbiHoop", "Hoop", {"HoopSizes"}, false},

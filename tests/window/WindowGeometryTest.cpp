@@ -8,6 +8,7 @@
 
 #include "WindowFixture.h"
 #include "settings/OptionsFile.h"
+#include "window/WindowGeometry.h"
 
 namespace moraveen::test {
 namespace {
@@ -34,6 +35,22 @@ TEST_F(WindowGeometryTest, UnusableGeometryGivesTheDefaultSize) {
   options.Save();
   const TFMain& shown = ShowWindow();
   EXPECT_EQ(shown.size(), QSize(TFMain::ClientWidth, TFMain::ClientHeight));
+}
+
+TEST(KeptOnScreenTest, TheWindowIsNoLargerThanTheFreeAreaAndLiesOnIt) {
+  struct Case {
+    const char* name;
+    QRect window;
+    QRect available;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"fits: stays", {100, 50, 1152, 605}, {0, 0, 1920, 1040}, {100, 50, 1152, 605}},
+      {"a screen scaled by 2", {0, 0, 1152, 605}, {0, 0, 960, 520}, {0, 0, 960, 520}},
+      {"off the right edge", {1500, 50, 1152, 605}, {0, 0, 1920, 1040}, {768, 50, 1152, 605}},
+      {"above a second screen's top", {2000, -40, 800, 600}, {1920, 0, 1280, 1024}, {2000, 0, 800, 600}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeptOnScreen(c.window, c.available), c.expected) << c.name;
 }
 
 // Storing the geometry copies every value the options hold: a hostile file must not reach it.
