@@ -49,13 +49,18 @@ TEST_F(LayoutTest, EveryControlStaysUsableAtTheMinimumSize) {
     for (const QWidget* control : controls) {
       const std::string name = view + std::string(": ") + control->objectName().toStdString() + " " +
                                control->accessibleName().toStdString();
-      if (!Within<QScrollArea>(control)) EXPECT_TRUE(window->rect().contains(area(control))) << name;
+      if (!Within<QScrollArea>(control)) {
+        EXPECT_TRUE(window->rect().contains(area(control))) << name;
+      }
       EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
-      if (qobject_cast<const QSlider*>(control)) EXPECT_GE(control->width(), 100) << name;
+      if (qobject_cast<const QSlider*>(control)) {
+        EXPECT_GE(control->width(), 100) << name;
+      }
       for (const QWidget* other : controls) {
-        if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control))
+        if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control)) {
           EXPECT_FALSE(area(control).intersects(area(other)))
               << name << " and " << other->objectName().toStdString();
+        }
       }
     }
   }
