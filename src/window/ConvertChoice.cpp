@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/AsciiText.h"
 #include "common/FileBytes.h"
 #include "formats/FormatTable.h"
 #include "settings/OptionsFile.h"
@@ -26,18 +27,22 @@ void PrepareConvertDialog(FileDialogOptions& dialog, const TOptionsFile& options
   }
   dialog.proposedFile = PathToUtf8(folder / design.stem());
 
+  const EmbFormat& chosen = ChosenFormat(options);
+  dialog.selectedFilter = static_cast<int>(&chosen - EmbFormats().data());
+  dialog.defaultSuffix = std::string(chosen.extension.substr(1));
+}
+
+const EmbFormat& ChosenFormat(const TOptionsFile& options) {
   const auto& formats = EmbFormats();
-  const std::string last = "." + options.Text(LastFormatKey).value_or(std::string());
+  const std::string last = "." + AsciiLowered(options.Text(LastFormatKey).value_or(std::string()));
   const auto found = std::ranges::find(formats, last, &EmbFormat::extension);
-  const auto chosen = found != formats.end() ? found : formats.begin();
-  dialog.selectedFilter = static_cast<int>(chosen - formats.begin());
-  dialog.defaultSuffix = std::string(chosen->extension.substr(1));
+  return found != formats.end() ? *found : formats.front();
 }
 
 void RememberConvertOutput(TOptionsFile& options, const std::filesystem::path& written) {
   options.SetText(LastOutputFolderKey, PathToUtf8(written.parent_path()));
   const std::string extension = PathToUtf8(written.extension());
-  if (!extension.empty()) options.SetText(LastFormatKey, extension.substr(1));
+  if (!extension.empty()) options.SetText(LastFormatKey, AsciiLowered(extension.substr(1)));
 }
 
 }  // namespace moraveen

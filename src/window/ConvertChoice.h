@@ -7,6 +7,7 @@
 namespace moraveen {
 
 class TOptionsFile;
+struct EmbFormat;
 struct FileDialogOptions;
 
 // Proposes the design's name in the last output folder (the design's own folder before the first
@@ -14,5 +15,7 @@ struct FileDialogOptions;
 void PrepareConvertDialog(FileDialogOptions& dialog, const TOptionsFile& options,
                           const std::filesystem::path& design);
 void RememberConvertOutput(TOptionsFile& options, const std::filesystem::path& written);
+// The format last written, else the first of the table: the one the window sews for and reports.
+const EmbFormat& ChosenFormat(const TOptionsFile& options);
 
 }  // namespace moraveen

@@ -768,6 +768,7 @@ void TFMain::ConvertDesign() {
   }
   const HoopedFile& file = files.front();
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
+  SewAgain();  // the fit and the report now name the format written
   convertStatus_->ShowWritten(PathFromUtf8(*fileName), file.summary);
   if (!file.fit.fits) {
     ShowMessage(*fileName + " was written, but the design is " + MillimetreText(file.WidthMm()) + " x " +
@@ -792,6 +793,7 @@ void TFMain::SplitDesign() {
     SaveHoopedFiles(files);
   }
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
+  SewAgain();
   std::string text = "Wrote " + std::to_string(files.size()) + (files.size() == 1 ? " part" : " parts") +
                      " for the " + HoopText(files.front().fit.hoop) + " hoop:";
   constexpr std::size_t kListed = 12;
@@ -854,7 +856,8 @@ void TFMain::SewAgain() {
   if (!openedEmbroidery_.empty() || !session_.CurrentDesignFile() || !settings) {
     sewing_->Forget();
   } else {
-    sewing_->Request({session_.SharedDesignFile(), session_.SharedColorSymbolList(), *settings,
+    sewing_->Request({std::string(ChosenFormat(options_).extension), session_.SharedDesignFile(),
+                      session_.SharedColorSymbolList(), *settings,
                       sewingGroup_ ? sewingGroup_->Options() : SewingOptions{}, hoopOptions_});
   }
   // Shown as sewing under way, or as it is when nothing changed.
@@ -888,8 +891,8 @@ void TFMain::ShowHoopFit() {
     LabelHoopFit->clear();
     return;
   }
-  // With the format's own hoop, the one of the format the save dialog offers first.
-  const EmbFormat& first = EmbFormats().front();
+  // With the format's own hoop, the one of the format last written (the one the dialog offers).
+  const EmbFormat& first = ChosenFormat(options_);
   const HoopFit& fit = sewn->fit->fit;
   LabelHoopFit->setText(
       QStringLiteral("Stitched %1 x %2 mm: %3%4")

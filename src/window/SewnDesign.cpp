@@ -10,9 +10,6 @@
 namespace moraveen {
 namespace {
 
-// The format the window sews for until Convert is given another: the first of the format table.
-const std::string kSewnFor = ".pes";
-
 // Raised between the steps of a sewing that a newer request replaced.
 struct Replaced {};
 
@@ -23,7 +20,7 @@ bool SewingRequest::SamePattern(const SewingRequest& other) const {
     return std::tuple(s.WidthOfCrosses(), s.HeightOfCrosses(), s.ThreadThik(), s.WriteBackStitches(),
                       s.StitchLikeCross());
   };
-  return design == other.design && colorList == other.colorList &&
+  return extension == other.extension && design == other.design && colorList == other.colorList &&
          values(settings) == values(other.settings) && sewing == other.sewing;
 }
 
@@ -84,17 +81,17 @@ void BackgroundSewing::Start(SewingRequest request) {
         sewn->pattern = reused;
         sewn->report = reusedReport;
       } else {
-        std::shared_ptr<EmbPattern> pattern =
-            BuildPatternFor(kSewnFor, *request.design, *request.colorList, request.settings, request.sewing);
+        std::shared_ptr<EmbPattern> pattern = BuildPatternFor(
+            request.extension, *request.design, *request.colorList, request.settings, request.sewing);
         step();
         // The report gives the pattern what the writer needs: it is not changed after.
-        sewn->report =
-            ReportOfPattern(*pattern, *request.design, request.settings, kSewnFor, {}, request.sewing);
+        sewn->report = ReportOfPattern(*pattern, *request.design, request.settings, request.extension, {},
+                                       request.sewing);
         sewn->pattern = std::move(pattern);
         step();
       }
-      sewn->fit = FitDesign(kSewnFor, *request.design, *request.colorList, request.settings, request.hoop,
-                            request.sewing, sewn->pattern.get());
+      sewn->fit = FitDesign(request.extension, *request.design, *request.colorList, request.settings,
+                            request.hoop, request.sewing, sewn->pattern.get());
       outcome.sewn = std::move(sewn);
     } catch (const Replaced&) {
     } catch (const std::exception& e) {

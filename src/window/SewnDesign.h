@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct SewnDesign {
 // What to sew. The design and its colours are shared, so an open of another design while this one
 // is sewn frees nothing under the sewing.
 struct SewingRequest {
+  std::string extension;  // the format sewn for, ".pes"
   std::shared_ptr<const xkvFile> design;
   std::shared_ptr<const std::vector<TColorSymbols>> colorList;
   TTargetSettings settings;

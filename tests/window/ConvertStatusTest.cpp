@@ -37,6 +37,30 @@ TEST_F(ConvertStatusTest, SaysWhatWasWrittenAndShowsItsFolder) {
   EXPECT_FALSE(status->isVisible());
 }
 
+// The fit label and the Stitches view's report name the format last written, whatever the case of
+// its extension; before any, the first of the table.
+TEST_F(ConvertStatusTest, TheFitAndTheReportNameTheFormatWritten) {
+  ShowWindow();
+  OpenDesign(WriteDesign("rose.xkv"));
+  Click("btnStitches");
+  WaitForSewing();
+  auto* fit = Find<QLabel>("LabelHoopFit");
+  auto* report = Find<QLabel>("sewingReport");
+  EXPECT_TRUE(fit->text().endsWith(QStringLiteral("hoop of .pes"))) << fit->text().toStdString();
+  for (const char* written : {"ROSE.DST", "rose.xxx", "Rose.Pec"}) {
+    dialogs->saveAnswers.push_back((Root() / written).string());
+    Click("btnConvert");
+    ASSERT_TRUE(dialogs->messages.empty()) << written << ": " << dialogs->messages.front();
+    ASSERT_TRUE(std::filesystem::exists(Root() / written)) << written;
+    WaitForSewing();
+    const QString extension =
+        QString::fromStdString(std::filesystem::path(written).extension().string()).toLower();
+    EXPECT_TRUE(fit->text().endsWith(QStringLiteral("hoop of ") + extension)) << fit->text().toStdString();
+    EXPECT_TRUE(report->text().contains(QStringLiteral("As sewn from ") + extension))
+        << report->text().toStdString();
+  }
+}
+
 TEST_F(ConvertStatusTest, NothingWrittenNothingSaid) {
   ShowWindow();
   OpenDesign(WriteDesign("rose.xkv"));
