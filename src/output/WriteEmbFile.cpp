@@ -1,5 +1,8 @@
 #include "output/WriteEmbFile.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
 #include "common/StagedFile.h"
@@ -17,7 +20,14 @@ namespace {
 ConversionSummary Summarize(const EmbPattern& pattern) {
   ConversionSummary summary;
   const auto commands = pattern.stitches.commandData();
-  for (std::int32_t i = 0; i < pattern.size(); ++i) summary.stitches += (commands[i] & 0xFF) == STITCH;
+  for (std::int32_t i = 0; i < pattern.size(); ++i) {
+    if ((commands[i] & 0xFF) != STITCH) continue;
+    ++summary.stitches;
+    if (i > 0) {
+      summary.longestStitch = std::max(summary.longestStitch, std::hypot(pattern.getX(i) - pattern.getX(i - 1),
+                                                                         pattern.getY(i) - pattern.getY(i - 1)));
+    }
+  }
   summary.colors = pattern.getThreadCount();
   if (const NeedleExtent extent = NeedleExtentOf(pattern); !extent.empty) {
     summary.width = extent.Width();

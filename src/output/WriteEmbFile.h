@@ -29,6 +29,7 @@ struct ConversionSummary {
   std::int32_t colors = 0;    // threads
   double width = 0;           // extent of the needle holes, in tenths of a millimetre
   double height = 0;
+  double longestStitch = 0;  // tenths of a millimetre, from the point before it
 };
 
 // The extension is everything from the last dot after the last '/' or '\', compared with those of

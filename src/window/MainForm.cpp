@@ -426,6 +426,9 @@ QWidget* TFMain::CreateSettingsPage() {
   auto* body = new QVBoxLayout(content);
   body->setContentsMargins(16, 16, 16, 16);
   body->addWidget(lbSettings);
+  LabelLongStitches = ProblemLabel(QStringLiteral("LabelLongStitches"), content);
+  LabelLongStitches->setMaximumWidth(lbSettings->maximumWidth());
+  body->addWidget(LabelLongStitches);
   sewingGroup_ = new SewingGroup(
       options_, [this](const std::string& message) { ShowMessage(message); }, page);
   sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
@@ -770,11 +773,17 @@ void TFMain::ConvertDesign() {
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
   SewAgain();  // the fit and the report now name the format written
   convertStatus_->ShowWritten(PathFromUtf8(*fileName), file.summary);
+  // One box for all that the user should know of the file written.
+  std::string warnings;
   if (!file.fit.fits) {
-    ShowMessage(*fileName + " was written, but the design is " + MillimetreText(file.WidthMm()) + " x " +
-                MillimetreText(file.HeightMm()) + " mm and " + FitText(file.fit) +
-                ".\r\nSplit into hoopings… writes parts that each fit it.");
+    warnings = *fileName + " was written, but the design is " + MillimetreText(file.WidthMm()) + " x " +
+               MillimetreText(file.HeightMm()) + " mm and " + FitText(file.fit) +
+               ".\r\nSplit into hoopings… writes parts that each fit it.";
   }
+  if (const auto warning = LongStitchWarning(file.summary.longestStitch / 10)) {
+    warnings += (warnings.empty() ? *fileName + " was written.\r\n" : std::string("\r\n")) + *warning;
+  }
+  if (!warnings.empty()) ShowMessage(warnings);
 }
 
 void TFMain::SplitDesign() {
@@ -867,6 +876,12 @@ void TFMain::SewAgain() {
 void TFMain::ShowSewing() {
   stitchView_->Invalidate();
   ShowHoopFit();
+  const SewnDesign* sewn = sewing_->Sewn();
+  const std::optional<std::string> warning =
+      sewn && sewn->report.figures ? LongStitchWarning(sewn->report.figures->longestStitchMm.value_or(0))
+                                   : std::nullopt;
+  LabelLongStitches->setText(QString::fromStdString(warning.value_or(std::string())));
+  LabelLongStitches->setVisible(warning.has_value());
 }
 
 void TFMain::ShowHoopFit() {

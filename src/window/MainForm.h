@@ -235,6 +235,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
   SewingGroup* sewingGroup_ = nullptr;
+  QLabel* LabelLongStitches = nullptr;
   BackgroundSewing* sewing_ = nullptr;
   FabricCountChoice* fabricCount_ = nullptr;
 

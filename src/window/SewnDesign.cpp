@@ -1,11 +1,13 @@
 #include "window/SewnDesign.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <tuple>
 #include <utility>
 
 #include "output/WriteEmbFile.h"
+#include "stitches/LongStitches.h"
 
 namespace moraveen {
 namespace {
@@ -14,6 +16,16 @@ namespace {
 struct Replaced {};
 
 }  // namespace
+
+std::optional<std::string> LongStitchWarning(double longestMm) {
+  if (!(longestMm > kLongestStitch / 10.0)) return std::nullopt;
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "Stitches up to %.1f mm long: a machine sews stitches up to about %.0f mm well, longer ones snag "
+                "and loosen. Choose a smaller cross size, or a stitch style, which cuts them into pieces.",
+                longestMm, kLongestStitch / 10.0);
+  return text;
+}
 
 bool SewingRequest::SamePattern(const SewingRequest& other) const {
   const auto values = [](const TTargetSettings& s) {

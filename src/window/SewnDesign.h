@@ -28,6 +28,10 @@ struct SewnDesign {
   std::optional<DesignFit> fit;  // for the hoop options it was asked with
 };
 
+// What a stitcher is told of stitches longer than a machine sews well (about 12 mm), when the longest
+// is: they snag and loosen. None for shorter ones.
+std::optional<std::string> LongStitchWarning(double longestMm);
+
 // What to sew. The design and its colours are shared, so an open of another design while this one
 // is sewn frees nothing under the sewing.
 struct SewingRequest {

@@ -1,6 +1,7 @@
 // After Convert: the status line says what was written, and the save dialog next time starts in the
 // same folder with the same format.
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 
 #include "WindowFixture.h"
@@ -59,6 +60,31 @@ TEST_F(ConvertStatusTest, TheFitAndTheReportNameTheFormatWritten) {
     EXPECT_TRUE(report->text().contains(QStringLiteral("As sewn from ") + extension))
         << report->text().toStdString();
   }
+}
+
+// Stitches a machine does not sew well are named in red on the settings page and on Convert.
+TEST_F(ConvertStatusTest, StitchesOver12MillimetresAreNamedOnTheSettingsPageAndOnConvert) {
+  ShowWindow();
+  OpenDesign(WriteDesign("rose.xkv"));
+  WaitForSewing();
+  auto* label = Find<QLabel>("LabelLongStitches");
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isHidden());
+  Find<QDoubleSpinBox>("SbCsHeight")->setValue(20);
+  WaitForSewing();
+  EXPECT_FALSE(label->isHidden());
+  EXPECT_TRUE(label->text().startsWith(QStringLiteral("Stitches up to 20.0 mm long")))
+      << label->text().toStdString();
+
+  dialogs->saveAnswers.push_back((Root() / "rose.pes").string());
+  Click("btnConvert");
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_NE(dialogs->messages[0].find("Stitches up to 20.0 mm long"), std::string::npos)
+      << dialogs->messages[0];
+
+  Find<QDoubleSpinBox>("SbCsHeight")->setValue(3);
+  WaitForSewing();
+  EXPECT_TRUE(label->isHidden());
 }
 
 TEST_F(ConvertStatusTest, NothingWrittenNothingSaid) {
