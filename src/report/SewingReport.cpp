@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
@@ -139,8 +140,9 @@ void AddFigures(PatternFigures figures, SewingReport& report) {
 }  // namespace
 
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                              const TTargetSettings& settings, const std::string& extension,
-                              SewingSpeed speed, const SewingOptions& sewing) {
+                              const TTargetSettings& settings, const std::string& asked, SewingSpeed speed,
+                              const SewingOptions& sewing) {
+  const std::string extension = AsciiLowered(asked);
   WrittenFormat(extension);  // nothing is built for a format without a report
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, extension, design, colorList, settings, SewingOptionsFor(extension, sewing));
@@ -148,7 +150,8 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
 }
 
 SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const TTargetSettings& settings,
-                             const std::string& extension, SewingSpeed speed, const SewingOptions& sewing) {
+                             const std::string& asked, SewingSpeed speed, const SewingOptions& sewing) {
+  const std::string extension = AsciiLowered(asked);
   const auto [writer, reader] = WrittenFormat(extension);
   NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;

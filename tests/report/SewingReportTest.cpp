@@ -157,6 +157,23 @@ TEST(SewingReport, TextNamesTheSpeedAndEveryStop) {
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }
 
+TEST(SewingReport, TheFormatIsNamedInAnyCase) {
+  const test::ReportDesign d = test::TwoColourDesign();
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {".PES", ".pes"}, {".Pcs", ".pcs"}, {".DST", ".dst"}};
+  for (const auto& [asked, lower] : names) {
+    const SewingReport report = MakeSewingReport(d.design, d.colorList, test::CrossSettings(), asked);
+    const SewingReport expected = MakeSewingReport(d.design, d.colorList, test::CrossSettings(), lower);
+    EXPECT_EQ(report.extension, lower);
+    EXPECT_EQ(report.stitches, expected.stitches) << asked;
+    ASSERT_EQ(report.stops.size(), expected.stops.size()) << asked;
+    for (std::size_t k = 0; k < report.stops.size(); ++k) {
+      EXPECT_EQ(report.stops[k].thread, expected.stops[k].thread) << asked;
+      EXPECT_EQ(report.stops[k].stitches, expected.stops[k].stitches) << asked;
+    }
+  }
+}
+
 TEST(SewingReport, RefusesAFormatItCannotRead) {
   const test::ReportDesign d = test::TwoColourDesign();
   try {
