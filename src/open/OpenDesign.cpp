@@ -9,6 +9,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
+#include "design/ChartColors.h"
 #include "design/DesignReader.h"
 #include "design/DesignView.h"
 
@@ -112,18 +113,16 @@ std::string DesignDocumentName(const std::string& fileName) {
 void BuildColorTable(TStitch& design, const xkvFile& file) {
   design.BackGroundColor = file.bg;
   design.SetColorsname(file.colorsname);
-  design.drawcolor = kOpaqueWhite;
   // The active symbol set reads the table it was made for; it must not outlive it.
   design.chars.reset();
-  design.Colors = std::make_unique<ColorTable>();
-  ColorTable& table = *design.Colors;
-  for (const TColorInfo& info : file.Colors) {
-    if (TColorInfo* present = table.find(info.matchColor)) {
-      if (info.charID != -1 && present->charID == -1) *present = info;
-      continue;
+  design.Colors = std::make_unique<ColorTable>(DesignColorTable(file));
+  // The first colour that is not white draws; white only when there is no other.
+  design.drawcolor = kOpaqueWhite;
+  for (const auto& [color, info] : *design.Colors) {
+    if (color != kOpaqueWhite) {
+      design.drawcolor = color;
+      break;
     }
-    table.add(info.matchColor, info);
-    if (design.drawcolor == kOpaqueWhite) design.drawcolor = info.matchColor;
   }
 }
 

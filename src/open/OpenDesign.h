@@ -72,8 +72,7 @@ std::string DesignDocumentName(const std::string& fileName);
 // The steps of an open, in the order OpenDesignFile runs them.
 
 // Background, palette name, draw colour, and the colour table keyed by screen colour: the file's
-// colours in colour-number order; of several with one screen colour the first wins, unless it has
-// no symbol and a later one has (that one then takes its place).
+// colours as DesignColorTable keeps them.
 void BuildColorTable(TStitch& design, const xkvFile& file);
 // Appends the colours of the design's palette that the table lacks, in the palette's order; an
 // unknown palette is registered as a copy of the design's own colours.

@@ -7,6 +7,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
+#include "design/ChartColors.h"
 #include "formats/EmbWriter.h"
 #include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
@@ -127,6 +128,12 @@ Written WrittenFormat(const std::string& extension) {
   return {writer, reader};
 }
 
+// A stitcher matches threads by the chart's names, not by screen colours.
+void NameChartColors(const xkvFile& design, SewingReport& report) {
+  const ColorTable colors = DesignColorTable(design);
+  for (SewingStop& stop : report.stops) stop.chartName = ChartColorName(colors, stop.designColor);
+}
+
 // The stops are the pattern's colour blocks, in the same order.
 void AddFigures(PatternFigures figures, SewingReport& report) {
   for (std::size_t k = 0; k < report.stops.size(); ++k) {
@@ -158,6 +165,7 @@ SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const T
   writer->Write(pattern, bytes);
   SewingReport report = ReportOfBytes(bytes, reader, pattern, extension, speed);
   report.trimsUnsupported = sewing.trimJumpsMm && !FormatHasTrims(extension);
+  NameChartColors(design, report);
   AddFigures(MeasureStitches(pattern, design, settings, sewing), report);
   return report;
 }

@@ -27,6 +27,9 @@ struct SewingSpeed {
 struct SewingStop {
   std::int32_t order = 0;  // 1 for the first colour sewn
   TAlphaColor designColor = 0;
+  // The design colour as the chart names it ("Petal Pink 3326") in a report made from a design;
+  // empty for a file read as it stands.
+  std::string chartName;
   std::string thread;   // PES, PEC: the machine thread's name; PCS, XXX: "#RRGGBB" as written
   std::string catalog;  // PES, PEC: its catalogue number; otherwise empty
   std::int64_t stitches = 0;
