@@ -79,6 +79,7 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
       report = MakeFileSewingReport(options.design, speed);
     } else {
       session.OpenDesignFile(options.design, "");
+      ReportWarnings(err, session.Warnings());
       report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
                                 "." + options.format, speed, options.sewing);
     }

@@ -69,6 +69,7 @@ void DesignSession::Release() {
   colorSymbolList_.reset();
   currentDesignFile_.reset();
   openedFileName_.clear();
+  warnings_.clear();
 }
 
 void DesignSession::OpenDesignFile(const std::string& fileName, const std::string& folder) {
@@ -79,7 +80,7 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
   design->comment.clear();
   design->SetFilename(DesignDocumentName(fileName));
   auto file = std::make_unique<xkvFile>();
-  ReadDesignFile(*file, *design, fileName);
+  DesignWarnings warnings = ReadDesignFile(*file, *design, fileName);
 
   if (pictures_ != nullptr) pictures_->CreatePreview(*file);
   const PreviewGuard releasePreview(pictures_);
@@ -94,6 +95,7 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
   currentDesign_ = std::move(design);
   currentDesignFile_ = std::move(file);
   openedFileName_ = std::move(opened);
+  warnings_ = std::move(warnings);
   ShowDesign();
 }
 

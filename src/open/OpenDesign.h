@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design/DesignReader.h"
 #include "design/TCharacters.h"
 #include "design/TStitch.h"
 #include "design/UTypes.h"
@@ -47,6 +48,9 @@ class DesignSession {
   const xkvFile* CurrentDesignFile() const { return currentDesignFile_.get(); }
   // The file the open design was read from, as the open was given it; empty when none is open.
   const std::string& OpenedFileName() const { return openedFileName_; }
+  // What reading the open design warned of (a file that ends inside its grid), one message each;
+  // empty when nothing did or none is open.
+  const DesignWarnings& Warnings() const { return warnings_; }
   const std::vector<TColorSymbols>* ColorSymbolList() const { return colorSymbolList_.get(); }
 
   // Frees in the shutdown order: CurrentDesign, ColorSymbolList, CurrentDesignFile.
@@ -64,6 +68,7 @@ class DesignSession {
   std::unique_ptr<std::vector<TColorSymbols>> colorSymbolList_;
   std::unique_ptr<xkvFile> currentDesignFile_;
   std::string openedFileName_;
+  DesignWarnings warnings_;
 };
 
 // The design's name as the document keeps it: the extension replaced by (or extended with) ".xkv".
