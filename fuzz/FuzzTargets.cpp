@@ -108,7 +108,10 @@ void ReadDesign(Input bytes) {
   try {
     ReadDesignData(file, document, bytes, kDesignName);
   } catch (const Error& e) {
-    Check(StartsWith(e, std::string(kDesignName) + ": "), "rejection without the file name");
+    // A file of another kind is named as what it is; any other rejection names the field at fault.
+    Check(StartsWith(e, std::string(kDesignName) + ": ") ||
+              StartsWith(e, std::string(kDesignName) + " is not a Velloran design: it is "),
+          "rejection without the file name");
     Check(file.width == -7 && document.Title == "before" && document.comment.size() == 1,
           "a rejected file changed the design");
     return;

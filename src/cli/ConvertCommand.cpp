@@ -1,3 +1,4 @@
+#include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -57,14 +58,20 @@ void PrintSummary(std::ostream& out, const std::string& design, const HoopedFile
   out << '\n';
 }
 
-// The files converting one input gives, each encoded into a temporary file beside its target;
-// nullopt when no format takes the output's extension. Runs on any thread: it reads the input and
-// creates its own temporary files, and no target is touched.
-using EncodedFiles = std::optional<std::vector<HoopedFile>>;
+// What converting one input gives: the files, each encoded into a temporary file beside its target
+// (nullopt when no format takes the output's extension), what opening the design warned of, and
+// the failure of a design that opened. Runs on any thread: it reads the input and creates its own
+// temporary files, and no target is touched.
+struct EncodedInput {
+  std::optional<std::vector<HoopedFile>> files;
+  DesignWarnings warnings;
+  std::exception_ptr failure;
+};
 
-EncodedFiles Encode(const ConvertOptions& options, const TTargetSettings& settings,
+EncodedInput Encode(const ConvertOptions& options, const TTargetSettings& settings,
                     const LibraryFolders& library, const std::string& design) {
   const std::string output = OutputFor(options, design);
+  EncodedInput encoded;
   if (EmbroideryFormatOf(design) != nullptr) {
     // A written file holds stitches, not cells: there is nothing to turn or split.
     if (options.hoop.rotate || options.hoop.split) {
@@ -72,15 +79,22 @@ EncodedFiles Encode(const ConvertOptions& options, const TTargetSettings& settin
     }
     if (auto file =
             EncodePatternForHoop(output, *ReadEmbFile(design), options.hoop.hoop, Encoded::BesideTarget)) {
-      return std::vector<HoopedFile>{std::move(*file)};
+      encoded.files = std::vector<HoopedFile>{std::move(*file)};
     }
-    return std::nullopt;
+    return encoded;
   }
   NullDesignView view;
   DesignSession session(library, view, nullptr, {});
   session.OpenDesignFile(design, "");
-  return EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), settings,
-                       options.hoop, options.sewing, Encoded::BesideTarget);
+  encoded.warnings = session.Warnings();
+  // The warnings explain many a refusal that follows them, so they are kept with it.
+  try {
+    encoded.files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), settings,
+                                  options.hoop, options.sewing, Encoded::BesideTarget);
+  } catch (...) {
+    encoded.failure = std::current_exception();
+  }
+  return encoded;
 }
 
 // Said before the signal ends the program, so that a rerun knows where to start.
@@ -130,7 +144,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   // What is held ahead is files waiting on the disk, not memory: a few designs per thread keep the
   // threads busy while earlier files are put in place.
   const std::size_t ahead = 4 * static_cast<std::size_t>(options.jobs);
-  OrderedWork<EncodedFiles> encoded(designs.size(), options.jobs, ahead, [&](std::size_t index) {
+  OrderedWork<EncodedInput> encoded(designs.size(), options.jobs, ahead, [&](std::size_t index) {
     SetWriterMayUseSecondThread(writerThreads);
     return Encode(options, *settings, library, designs[index]);
   });
@@ -146,7 +160,10 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     const std::string output = OutputFor(options, design);
     try {
       CheckOutput(output, designs, written);
-      const EncodedFiles files = encoded.Take(index);
+      const EncodedInput input = encoded.Take(index);
+      ReportWarnings(err, input.warnings);
+      if (input.failure) std::rethrow_exception(input.failure);
+      const std::optional<std::vector<HoopedFile>>& files = input.files;
       if (!files) {
         ReportFailure(err, output,
                       "no embroidery format for this extension; nothing was written (supported: " +

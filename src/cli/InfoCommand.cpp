@@ -28,6 +28,7 @@ int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
     ReportFailure(err, options.design, e.what());
     return 1;
   }
+  ReportWarnings(err, session.Warnings());
 
   const TStitch& design = *session.CurrentDesign();
   const xkvFile& file = *session.CurrentDesignFile();

@@ -40,7 +40,7 @@ int RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& e
     // The preview needs the file only: no palettes or symbol sets.
     TStitch document{LibraryFolders{}};
     xkvFile file;
-    ReadDesignFile(file, document, options.design);
+    ReportWarnings(err, ReadDesignFile(file, document, options.design));
     CheckPictureSize(file, options.scale);
     picture = RenderPreview(file);
     if (options.scale > 1) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace moraveen::cli {
 
@@ -9,6 +10,11 @@ inline void ReportFailure(std::ostream& err, const std::string& file, const std:
   // Errors about a file that could not be read already start with its name.
   const std::string prefix = file + ": ";
   err << "moraveen-cli: " << (message.starts_with(prefix) ? message : prefix + message) << '\n';
+}
+
+// What opening a design warned of; the command goes on, with its exit status.
+inline void ReportWarnings(std::ostream& err, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) err << "moraveen-cli: warning: " << warning << '\n';
 }
 
 }  // namespace moraveen::cli

@@ -45,10 +45,13 @@ void AddFigures(nlohmann::ordered_json& object, const std::optional<StitchFigure
 nlohmann::ordered_json ReportJson(const SewingReport& report) {
   auto stops = nlohmann::ordered_json::array();
   for (const SewingStop& stop : report.stops) {
-    nlohmann::ordered_json entry{
-        {"order", stop.order},       {"color", EmbThread::GetHexColor(stop.designColor)},
-        {"thread", stop.thread},     {"catalog", stop.catalog},
-        {"stitches", stop.stitches}, {"lengthM", stop.lengthM}};
+    nlohmann::ordered_json entry{{"order", stop.order}, {"color", EmbThread::GetHexColor(stop.designColor)}};
+    // Only a design has a chart that names its colours.
+    if (!stop.chartName.empty()) entry["chartName"] = stop.chartName;
+    entry["thread"] = stop.thread;
+    entry["catalog"] = stop.catalog;
+    entry["stitches"] = stop.stitches;
+    entry["lengthM"] = stop.lengthM;
     AddFigures(entry, stop.figures, stop.chart);
     stops.push_back(std::move(entry));
   }
@@ -76,6 +79,7 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
       report = MakeFileSewingReport(options.design, speed);
     } else {
       session.OpenDesignFile(options.design, "");
+      ReportWarnings(err, session.Warnings());
       report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
                                 "." + options.format, speed, options.sewing);
     }
@@ -84,7 +88,8 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     return 1;
   }
   if (options.json) {
-    out << ReportJson(report).dump(2) << '\n';
+    // Chart names are decoded from 8-bit files; anything that is still not UTF-8 is replaced.
+    out << ReportJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   } else {
     out << ReportText(report);
   }

@@ -40,6 +40,7 @@ int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) 
       NullDesignView view;
       DesignSession session(options.library.Resolve(), view, nullptr, {});
       session.OpenDesignFile(options.design, "");
+      ReportWarnings(err, session.Warnings());
       WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(),
                        *session.ColorSymbolList(), *settings, options.sewing);
     }

@@ -26,6 +26,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
       NullDesignView view;
       DesignSession session(options.library.Resolve(), view, nullptr, {});
       session.OpenDesignFile(options.design, "");
+      ReportWarnings(err, session.Warnings());
       const xkvFile& file = *session.CurrentDesignFile();
       pattern = SewnPattern(options.design, file, *session.ColorSymbolList(), *settings, options.sewing);
       drawing.fabric = FabricColor(file);

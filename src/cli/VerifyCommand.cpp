@@ -37,6 +37,7 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
     NullDesignView view;
     DesignSession session(options.library.Resolve(), view, nullptr, {});
     session.OpenDesignFile(options.design, "");
+    ReportWarnings(err, session.Warnings());
     const std::string extension = LowerExtensionOf(options.file);
     const auto bytes = EncodeEmbFile(BaseNameOf(options.file) + extension, *session.CurrentDesignFile(),
                                      *session.ColorSymbolList(), *settings, nullptr, options.sewing);

@@ -33,11 +33,12 @@ void AddLibraryOptions(CLI::App& command, LibraryOptions& library) {
       ->check(ExistingFolder());
 }
 
-// The names a format option takes: the extensions without their dot.
-std::vector<std::string> FormatNames(const std::vector<std::string>& extensions) {
+// The names a format option takes: the extensions without their dot, in any case ("PES" is
+// taken as "pes").
+CLI::IsMember FormatName(const std::vector<std::string>& extensions) {
   std::vector<std::string> names;
   for (const std::string& extension : extensions) names.push_back(extension.substr(1));
-  return names;
+  return CLI::IsMember(names, CLI::ignore_case);
 }
 
 void AddSettingOptions(CLI::App& command, SettingOverrides& settings) {
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
       convertCommand->add_option("-o,--output", convert.output, "Embroidery file to write (one design)");
   auto* format =
       convertCommand->add_option("-f,--format", convert.format, "Write DESIGN.<format> for every design")
-          ->check(CLI::IsMember(FormatNames(moraveen::SupportedExtensions())));
+          ->transform(FormatName(moraveen::SupportedExtensions()));
   convertCommand
       ->add_option("-d,--directory", convert.directory,
                    "Folder for the files of -f (default: beside each design)")
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
       app.add_subcommand("report", "Print what the machine will sew: stitches, size, time, colour stops");
   reportCommand->add_option("DESIGN", report.design, "Design or embroidery file")->required();
   reportCommand->add_option("-f,--format", report.format, "Format to report on (default: pes)")
-      ->check(CLI::IsMember(FormatNames(moraveen::ReportExtensions())));
+      ->transform(FormatName(moraveen::ReportExtensions()));
   reportCommand
       ->add_option("--speed", report.stitchesPerMinute, "Stitches per minute the time assumes (default: 600)")
       ->check(CLI::Range(1.0, 10000.0));

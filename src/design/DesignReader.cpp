@@ -5,7 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "common/Error.h"
 #include "common/FileBytes.h"
+#include "common/FileKinds.h"
+#include "design/ChartColors.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
 
@@ -81,9 +84,38 @@ void ReadColors(DesignStream& in, xkvFile& file) {
   }
 }
 
+// How a warning names a grid and its cells.
+struct GridWords {
+  const char* grid;
+  const char* cell;
+  const char* cells;
+};
+constexpr GridWords kPixelWords{"grid", "cell", "cells"};
+constexpr GridWords kQuarterWords{"quarter-stitch grid", "quarter cell", "quarter cells"};
+
+// Cells cut off by the end of the file are colour 0: a design's first colour can then fill the rest
+// of the chart, which nobody should find out from the sew-out.
+void NoteCutCells(const DesignStream& in, const xkvFile& file, const GridWords& words, bool started,
+                  std::size_t missing, DesignWarnings& warnings) {
+  if (missing == 0) return;
+  const bool one = missing == 1;
+  const std::string count = std::to_string(missing) + " " + (one ? words.cell : words.cells);
+  std::string text = in.name() + " ends at byte " + std::to_string(in.size()) + ", ";
+  text += started ? std::string("inside the ") + words.grid + ": the " + count + " after it "
+                  : std::string("before the ") + words.grid + ": its " + count + " ";
+  // Colour 0 names no colour in a file without colours: those cells stay empty.
+  if (file.Colors.empty()) {
+    text += one ? "is empty" : "are empty";
+  } else {
+    text += std::string(one ? "reads" : "read") + " as colour 0 (" + ChartColorName(file.Colors[0]) + ")";
+  }
+  warnings.push_back(std::move(text));
+}
+
 // Cells hold a signed 16-bit colour number in their first two bytes; cells beyond the end of
 // the file are colour 0.
-CellGrid ReadGrid(DesignStream& in, std::int32_t width, std::int32_t height) {
+CellGrid ReadGrid(DesignStream& in, std::int32_t width, std::int32_t height, const xkvFile& file,
+                  const GridWords& words, DesignWarnings& warnings) {
   CellGrid grid(width, height);
   auto& cells = grid.cells();
   const auto raw = in.Take(cells.size() * 4);
@@ -92,6 +124,7 @@ CellGrid ReadGrid(DesignStream& in, std::int32_t width, std::int32_t height) {
     cells[i] = static_cast<std::int16_t>(raw[4 * i] | raw[4 * i + 1] << 8);
   }
   std::fill(cells.begin() + static_cast<std::ptrdiff_t>(whole), cells.end(), std::int16_t{0});
+  NoteCutCells(in, file, words, !raw.empty(), cells.size() - whole, warnings);
   return grid;
 }
 
@@ -167,12 +200,16 @@ void ReadRhodes(DesignStream& in, xkvFile& file) {
   }
 }
 
-}  // namespace
-
-void ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uint8_t> bytes,
-                    const std::string& nameForMessages) {
-  DesignStream in(bytes, nameForMessages);
+struct ReadDesign {
   xkvFile file;
+  std::optional<TextBlock> text;
+  DesignWarnings warnings;
+};
+
+ReadDesign Parse(std::span<const std::uint8_t> bytes, const std::string& nameForMessages) {
+  DesignStream in(bytes, nameForMessages);
+  ReadDesign read;
+  xkvFile& file = read.file;
   in.Take(4);  // the signature is never compared
   file.FileHeader = in.ReadBlockHeader();
   file.MainBlockHeader = in.ReadBlockHeader();
@@ -183,29 +220,53 @@ void ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uin
   file.characters = in.ReadString("characters");
   ReadColors(in, file);
   file.PixelsBlockHeader = in.ReadBlockHeader();
-  file.Pixels = ReadGrid(in, file.width, file.height);
+  file.Pixels = ReadGrid(in, file.width, file.height, file, kPixelWords, read.warnings);
   if (version >= 3) ReadBackStitches(in, file);
   if (version >= 4) {
     file.QuarterStitchesBlockHeader = in.ReadBlockHeader();
-    file.QuarterStitchesPixels = ReadGrid(in, 2 * file.width, 2 * file.height);
+    file.QuarterStitchesPixels =
+        ReadGrid(in, 2 * file.width, 2 * file.height, file, kQuarterWords, read.warnings);
   }
-  std::optional<TextBlock> text;
-  if (version >= 5) text = ReadTextBlock(in, file);
+  if (version >= 5) read.text = ReadTextBlock(in, file);
   if (version >= 6) ReadFrenchKnots(in, file);
   ReadRhodes(in, file);
+  return read;
+}
 
-  target = std::move(file);
+}  // namespace
+
+DesignWarnings ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uint8_t> bytes,
+                              const std::string& nameForMessages) {
+  // The bytes are read as a design whatever they start with. A file that starts like another kind
+  // of file is said to be that kind when it fails, and warned about when it opens all the same.
+  const std::string_view kind = KindOfFile(bytes);
+  ReadDesign read;
+  try {
+    read = Parse(bytes, nameForMessages);
+  } catch (const Error&) {
+    if (kind.empty()) throw;
+    throw Error(nameForMessages + " is not a Velloran design: it is " + std::string(kind));
+  }
+  if (!kind.empty()) {
+    read.warnings.insert(read.warnings.begin(), nameForMessages + " looks like " + std::string(kind) +
+                                                    ", not a Velloran design: check that it is the design "
+                                                    "you meant");
+  }
+
+  target = std::move(read.file);
+  std::optional<TextBlock>& text = read.text;
   if (text) {
     document.Title = std::move(text->title);
     document.comment.insert(document.comment.end(), std::make_move_iterator(text->comment.begin()),
                             std::make_move_iterator(text->comment.end()));
   }
+  return std::move(read.warnings);
 }
 
-void ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName) {
+DesignWarnings ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName) {
   const std::vector<std::uint8_t> bytes =
       ReadFileBytes(PathFromUtf8(fileName), kMaxDesignFileBytes, "design file");
-  ReadDesignData(target, document, bytes, PathToUtf8(PathFromUtf8(fileName).filename()));
+  return ReadDesignData(target, document, bytes, PathToUtf8(PathFromUtf8(fileName).filename()));
 }
 
 }  // namespace moraveen

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "design/DesignStream.h"
 
@@ -28,15 +29,22 @@ inline constexpr std::uintmax_t kMaxDesignFileBytes = std::uintmax_t{512} << 20;
 // colour entries of a file are skipped.
 inline constexpr std::int32_t kMaxDesignColors = 32768;
 
+// What reading a design found worth telling its user although the file opened, one message each
+// (naming the file): "rose.xkv ends at byte 1204, inside the grid: the 30 cells after it read as
+// colour 0 (Black 310)".
+using DesignWarnings = std::vector<std::string>;
+
 // Reads a Velloran design file (*.xkv, *.xkvp; the bytes decide, not the name) into `target`,
 // and the title and comment lines of its text block into `document` (Title replaced, lines
-// appended). Throws Error when the file cannot be read or breaks the model's limits; a file that
-// ends early is read as far as it goes, the rest counting as zero.
-void ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName);
+// appended). Throws Error when the file cannot be read or breaks the model's limits; one that
+// starts with the signature of another kind of file is then said to be that kind ("rose.xkv is not
+// a Velloran design: it is a PNG picture"). A file that ends early is read as far as it goes, the
+// rest counting as zero; the warnings say where that left grid cells.
+DesignWarnings ReadDesignFile(xkvFile& target, TStitch& document, const std::string& fileName);
 
-// The same from bytes in memory; `nameForMessages` starts every error message. Nothing of
-// `target` or `document` changes when it throws.
-void ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uint8_t> bytes,
-                    const std::string& nameForMessages);
+// The same from bytes in memory; `nameForMessages` starts every message. Nothing of `target` or
+// `document` changes when it throws.
+DesignWarnings ReadDesignData(xkvFile& target, TStitch& document, std::span<const std::uint8_t> bytes,
+                              const std::string& nameForMessages);
 
 }  // namespace moraveen

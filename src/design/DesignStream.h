@@ -36,6 +36,8 @@ class DesignStream {
 
   std::size_t offset() const { return pos_; }
   bool atEnd() const { return pos_ >= bytes_.size(); }
+  std::size_t size() const { return bytes_.size(); }
+  const std::string& name() const { return name_; }
 
   // Throws Error "<file>: <field>: <problem> (offset 0x<at>)".
   [[noreturn]] void Fail(std::string_view field, std::string_view problem, std::size_t at) const;

@@ -127,8 +127,9 @@ void CheckFits(const Tally& tally) {
   fit.position("left edge from the centre", BelowOrigin, tally.low.x);
   fit.position("top edge from the centre", AboveOrigin, tally.high.y);
   fit.position("bottom edge from the centre", BelowOrigin, tally.low.y);
-  fit.count("records", MaxRecords, tally.records);
-  fit.count("colour changes", MaxColorChanges, tally.colorChanges);
+  fit.count("records", MaxRecords, tally.records,
+            {WayOut::Split, WayOut::RunsOfCells, WayOut::AnotherFormat});
+  fit.count("colour changes", MaxColorChanges, tally.colorChanges, {WayOut::Split, WayOut::AnotherFormat});
 }
 
 // Printable ASCII kept, every other character (a UTF-8 sequence counts as one) made '_'.

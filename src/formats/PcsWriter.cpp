@@ -43,12 +43,13 @@ void PcsWriter::checkFits() const {
   }
   // Only a large design is refused: more threads than points (never made by a conversion) still
   // wraps the count below zero, as it always has.
-  fit.count("stitches", MaxCount, static_cast<std::int64_t>(pattern->size()) - pattern->getThreadCount() + 1);
+  fit.count("stitches", MaxCount, static_cast<std::int64_t>(pattern->size()) - pattern->getThreadCount() + 1,
+            {WayOut::Split, WayOut::AnotherFormat});
   // Each colour change record numbers the colour it starts in one byte.
   std::int64_t changes = 0;
   const auto commands = pattern->stitches.commandData();
   for (std::int32_t i = 0; i < pattern->size(); ++i) changes += (commands[i] & 0xFF) == COLOR_CHANGE;
-  fit.count("colour changes", MaxColorChanges, changes);
+  fit.count("colour changes", MaxColorChanges, changes, {WayOut::Split, WayOut::AnotherFormat});
 }
 
 void PcsWriter::Write() {

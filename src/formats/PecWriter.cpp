@@ -133,7 +133,7 @@ void PecWriter::PreparePec(std::string_view format) {
   // The origin fields hold 0x9000 - v, which reads back as v while v fits in 16 signed bits.
   fit.position("left edge", Int16Range, ceilWide(bounds.minX));
   fit.position("top edge", Int16Range, ceilWide(bounds.minY));
-  fit.count("threads", MaxThreads, pattern->getThreadCount());
+  fit.count("threads", MaxThreads, pattern->getThreadCount(), {WayOut::Split, WayOut::AnotherFormat});
   formatName = format;
 }
 
@@ -236,7 +236,8 @@ void PecWriter::Write_pec_block() {
   // saved (the caller drops what was written).
   FormatFit(formatName)
       .count("bytes of stitch data", MaxBlockLength - BlockHeaderSize,
-             static_cast<std::int64_t>(tell()) - B - BlockHeaderSize);
+             static_cast<std::int64_t>(tell()) - B - BlockHeaderSize,
+             {WayOut::Split, WayOut::RunsOfCells, WayOut::AnotherFormat});
   writeSpaceHolder24LE(tell() - B, lengthField);
 }
 

@@ -117,7 +117,8 @@ void CheckPesEmbObject(const EmbPattern& pattern, const PesObjectBounds& bounds)
     fit.position("bottom edge, when they start with a jump,", Int16Range.negated(),
                  static_cast<std::int64_t>(ay));
   }
-  fit.count("sew segments (runs of stitches and jumps)", MaxSegments, SegmentCount(pattern.stitches));
+  fit.count("sew segments (runs of stitches and jumps)", MaxSegments, SegmentCount(pattern.stitches),
+            {WayOut::Split, WayOut::RunsOfCells, WayOut::AnotherFormat});
 }
 
 PesObjectBounds PesObjectBounds::Of(const EmbPattern& pattern) {

@@ -28,6 +28,10 @@ std::int64_t ceilWide(double v) {
 
 namespace {
 
+// A design too large for a format's fields fits them in parts, at a smaller size or in another format.
+const std::initializer_list<WayOut> kSmallerDesign = {WayOut::Split, WayOut::SmallerCrosses,
+                                                      WayOut::AnotherFormat};
+
 // Millimetres with one decimal.
 std::string Millimetres(std::int64_t units, int unitsPerMm) {
   char text[32];
@@ -46,20 +50,22 @@ void FormatFit::refuseSize(std::int64_t width, std::int64_t height, std::int64_t
                            std::int64_t maxHeight) const {
   throw Error(std::string(format) + " holds designs up to " + Millimetres(maxWidth, 10) + " x " +
               Millimetres(maxHeight, 10) + " mm; this one is " + Millimetres(width, 10) + " x " +
-              Millimetres(height, 10) + " mm");
+              Millimetres(height, 10) + " mm" + WaysOutText(kSmallerDesign));
 }
 
 void FormatFit::position(std::string_view what, FieldRange range, std::int64_t value, int unitsPerMm) const {
   if (range.holds(value)) return;
   throw Error(std::string(format) + " holds designs whose " + std::string(what) + " lies from " +
               Millimetres(range.lo, unitsPerMm) + " to " + Millimetres(range.hi, unitsPerMm) +
-              " mm; this one's lies at " + Millimetres(value, unitsPerMm) + " mm");
+              " mm; this one's lies at " + Millimetres(value, unitsPerMm) + " mm" +
+              WaysOutText(kSmallerDesign));
 }
 
-void FormatFit::count(std::string_view what, std::int64_t most, std::int64_t value) const {
+void FormatFit::count(std::string_view what, std::int64_t most, std::int64_t value,
+                      std::initializer_list<WayOut> ways) const {
   if (value <= most) return;
   throw Error(std::string(format) + " holds up to " + std::to_string(most) + " " + std::string(what) +
-              "; this one has " + std::to_string(value));
+              "; this one has " + std::to_string(value) + WaysOutText(ways));
 }
 
 std::int64_t MoveTracker::ceilStep(double target, std::int64_t reached) {

@@ -5,7 +5,10 @@
 // the position reached by relative moves.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+
+#include "common/WaysOut.h"
 
 namespace moraveen {
 
@@ -53,13 +56,15 @@ struct FieldRange {
 inline constexpr FieldRange Int16Range{-32768, 32767};
 
 // The checks a writer makes before it writes a byte. Each refuses, with an Error that names the
-// format and the most it holds, a design that one of the format's fixed-width fields would wrap.
+// format, the most it holds and what to do about it, a design that one of the format's fixed-width
+// fields would wrap.
 class FormatFit {
  public:
   explicit FormatFit(std::string_view format) : format(format) {}
 
   // Width and height in tenths of a millimetre, as the fields hold them:
-  // "PES holds designs up to 3276.7 x 3276.7 mm; this one is 12288.0 x 3.0 mm".
+  // "PES holds designs up to 3276.7 x 3276.7 mm; this one is 12288.0 x 3.0 mm; split the design
+  // into hoopings (--split), ...".
   void size(std::int64_t width, std::int64_t height, std::int64_t maxWidth, std::int64_t maxHeight) const;
   // The same refusal, for a design whose size shows in other fields too.
   [[noreturn]] void refuseSize(std::int64_t width, std::int64_t height, std::int64_t maxWidth,
@@ -67,8 +72,9 @@ class FormatFit {
   // A position in 1/unitsPerMm millimetre: "XXX holds designs whose left edge lies from -3276.7
   // to 3276.8 mm; this one's lies at 4000.0 mm".
   void position(std::string_view what, FieldRange range, std::int64_t value, int unitsPerMm = 10) const;
-  // "PCS holds up to 65535 stitches; this one has 70000".
-  void count(std::string_view what, std::int64_t most, std::int64_t value) const;
+  // "PCS holds up to 65535 stitches; this one has 70000" and the ways out.
+  void count(std::string_view what, std::int64_t most, std::int64_t value,
+             std::initializer_list<WayOut> ways) const;
 
  private:
   std::string_view format;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Error.h"
+#include "common/WaysOut.h"
 
 namespace moraveen {
 
@@ -76,7 +77,10 @@ SplitPlan PlanSplit(std::int32_t width, std::int32_t height, const TTargetSettin
   const PartFit fits{settings, hoop, marks};
   if (width <= 0 || height <= 0) throw Error("The design has no cells to split");
   if (fits(1, 1, width > 1, height > 1) == PartFits::No) {
-    throw Error("Not even one cell with its alignment marks fits the " + HoopText(hoop) + " hoop");
+    throw Error(std::string("Not even one cell") + (marks ? " with its alignment marks" : "") + " fits the " +
+                HoopText(hoop) + " hoop" +
+                (marks ? WaysOutText({WayOut::LargerHoop, WayOut::SmallerCrosses, WayOut::NoMarks})
+                       : WaysOutText({WayOut::LargerHoop, WayOut::SmallerCrosses})));
   }
   // Fewest parts; of as many, parts that fit the hoop as they are, then fewer columns.
   std::int32_t bestColumns = 0;
@@ -100,7 +104,10 @@ SplitPlan PlanSplit(std::int32_t width, std::int32_t height, const TTargetSettin
     }
     if (rows == 1) break;  // more columns can only mean more parts
   }
-  if (bestColumns == 0) throw Error("The design cannot be split to fit the " + HoopText(hoop) + " hoop");
+  if (bestColumns == 0) {
+    throw Error("The design cannot be split to fit the " + HoopText(hoop) + " hoop" +
+                WaysOutText({WayOut::LargerHoop, WayOut::SmallerCrosses}));
+  }
   if (const std::int64_t parts = std::int64_t{bestColumns} * bestRows; parts > kMaxSplitParts) {
     throw Error("Splitting the design for the " + HoopText(hoop) + " hoop takes " + std::to_string(parts) +
                 " parts (" + std::to_string(bestColumns) + " x " + std::to_string(bestRows) +

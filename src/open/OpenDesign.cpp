@@ -9,6 +9,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
+#include "design/ChartColors.h"
 #include "design/DesignReader.h"
 #include "design/DesignView.h"
 
@@ -68,6 +69,7 @@ void DesignSession::Release() {
   colorSymbolList_.reset();
   currentDesignFile_.reset();
   openedFileName_.clear();
+  warnings_.clear();
 }
 
 void DesignSession::OpenDesignFile(const std::string& fileName, const std::string& folder) {
@@ -78,7 +80,7 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
   design->comment.clear();
   design->SetFilename(DesignDocumentName(fileName));
   auto file = std::make_unique<xkvFile>();
-  ReadDesignFile(*file, *design, fileName);
+  DesignWarnings warnings = ReadDesignFile(*file, *design, fileName);
 
   if (pictures_ != nullptr) pictures_->CreatePreview(*file);
   const PreviewGuard releasePreview(pictures_);
@@ -93,6 +95,7 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
   currentDesign_ = std::move(design);
   currentDesignFile_ = std::move(file);
   openedFileName_ = std::move(opened);
+  warnings_ = std::move(warnings);
   ShowDesign();
 }
 
@@ -112,18 +115,16 @@ std::string DesignDocumentName(const std::string& fileName) {
 void BuildColorTable(TStitch& design, const xkvFile& file) {
   design.BackGroundColor = file.bg;
   design.SetColorsname(file.colorsname);
-  design.drawcolor = kOpaqueWhite;
   // The active symbol set reads the table it was made for; it must not outlive it.
   design.chars.reset();
-  design.Colors = std::make_unique<ColorTable>();
-  ColorTable& table = *design.Colors;
-  for (const TColorInfo& info : file.Colors) {
-    if (TColorInfo* present = table.find(info.matchColor)) {
-      if (info.charID != -1 && present->charID == -1) *present = info;
-      continue;
+  design.Colors = std::make_unique<ColorTable>(DesignColorTable(file));
+  // The first colour that is not white draws; white only when there is no other.
+  design.drawcolor = kOpaqueWhite;
+  for (const auto& [color, info] : *design.Colors) {
+    if (color != kOpaqueWhite) {
+      design.drawcolor = color;
+      break;
     }
-    table.add(info.matchColor, info);
-    if (design.drawcolor == kOpaqueWhite) design.drawcolor = info.matchColor;
   }
 }
 

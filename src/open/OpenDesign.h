@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design/DesignReader.h"
 #include "design/TCharacters.h"
 #include "design/TStitch.h"
 #include "design/UTypes.h"
@@ -50,6 +51,9 @@ class DesignSession {
   std::shared_ptr<const std::vector<TColorSymbols>> SharedColorSymbolList() const { return colorSymbolList_; }
   // The file the open design was read from, as the open was given it; empty when none is open.
   const std::string& OpenedFileName() const { return openedFileName_; }
+  // What reading the open design warned of (a file that ends inside its grid), one message each;
+  // empty when nothing did or none is open.
+  const DesignWarnings& Warnings() const { return warnings_; }
   const std::vector<TColorSymbols>* ColorSymbolList() const { return colorSymbolList_.get(); }
 
   // Frees in the shutdown order: CurrentDesign, ColorSymbolList, CurrentDesignFile.
@@ -67,6 +71,7 @@ class DesignSession {
   std::shared_ptr<std::vector<TColorSymbols>> colorSymbolList_;
   std::shared_ptr<xkvFile> currentDesignFile_;
   std::string openedFileName_;
+  DesignWarnings warnings_;
 };
 
 // The design's name as the document keeps it: the extension replaced by (or extended with) ".xkv".
@@ -75,8 +80,7 @@ std::string DesignDocumentName(const std::string& fileName);
 // The steps of an open, in the order OpenDesignFile runs them.
 
 // Background, palette name, draw colour, and the colour table keyed by screen colour: the file's
-// colours in colour-number order; of several with one screen colour the first wins, unless it has
-// no symbol and a later one has (that one then takes its place).
+// colours as DesignColorTable keeps them.
 void BuildColorTable(TStitch& design, const xkvFile& file);
 // Appends the colours of the design's palette that the table lacks, in the palette's order; an
 // unknown palette is registered as a copy of the design's own colours.

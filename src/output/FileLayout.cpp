@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "common/ByteOrder.h"
 
 namespace moraveen {
@@ -158,7 +159,8 @@ void Xxx(Layout& layout) {
 
 }  // namespace
 
-std::vector<FileRegion> FileLayoutOf(std::string_view extension, std::span<const std::uint8_t> bytes) {
+std::vector<FileRegion> FileLayoutOf(std::string_view asked, std::span<const std::uint8_t> bytes) {
+  const std::string extension = AsciiLowered(std::string(asked));
   Layout layout(bytes);
   if (extension == ".pec")
     Pec(layout);

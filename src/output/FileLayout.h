@@ -21,8 +21,8 @@ struct FileRegion {
   std::size_t recordSize = 0;  // of the stitch records, when they all have one size
 };
 
-// The regions of `bytes` as a file of the format of `extension` (".pes", ...), in file order and
-// covering every byte. Never throws: where the bytes stop making sense (a length that runs past the
+// The regions of `bytes` as a file of the format of `extension` (".pes", ..., in any case), in file
+// order and covering every byte. Never throws: where the bytes stop making sense (a length that runs past the
 // end, an end record that never comes), the rest is one region "the rest of the file".
 std::vector<FileRegion> FileLayoutOf(std::string_view extension, std::span<const std::uint8_t> bytes);
 

@@ -28,6 +28,11 @@ constexpr int kRowsPerPage = 31;
 // machine; the first stops are those needed first.
 constexpr std::size_t kMostListedStops = 500;
 constexpr double kPictureHeightMm = 90;
+// Where the columns of the stop rows start; the chart's colour names take the most room.
+constexpr double kColourColumnMm = 14;
+constexpr double kThreadColumnMm = 78;
+constexpr double kStitchesColumnMm = 140;
+constexpr double kLengthColumnMm = 160;
 // Enough to tell the stitches apart on paper without making the file large.
 constexpr double kPictureScale = 6;
 
@@ -46,6 +51,19 @@ QString ThreadName(const SewingStop& stop) {
   return stop.catalog.empty() ? thread
                               : thread + QStringLiteral(" (") + QString::fromStdString(stop.catalog) + ")";
 }
+
+}  // namespace
+
+ThreadSheetRow ThreadSheetRowOf(const SewingStop& stop) {
+  // The chart's name of the colour, as the stitcher looks for it; a file only has the colour.
+  return {QString::number(stop.order),
+          QString::fromStdString(stop.chartName.empty() ? ColorHexName(stop.designColor) : stop.chartName),
+          ThreadName(stop) +
+              (stop.chart && stop.chart->PartialOnly() ? QStringLiteral(" (partial only)") : QString()),
+          QString::number(stop.stitches), Format("%.2f m", stop.lengthM)};
+}
+
+namespace {
 
 class SheetPainter {
  public:
@@ -128,8 +146,11 @@ class SheetPainter {
   }
 
   void Header() {
-    const std::pair<double, const char*> columns[] = {
-        {0, "Stop"}, {14, "Colour"}, {44, "Thread"}, {118, "Stitches"}, {148, "Length"}};
+    const std::pair<double, const char*> columns[] = {{0, "Stop"},
+                                                      {kColourColumnMm, "Colour"},
+                                                      {kThreadColumnMm, "Thread"},
+                                                      {kStitchesColumnMm, "Stitches"},
+                                                      {kLengthColumnMm, "Length"}};
     for (const auto& [x, name] : columns) Text(QString::fromLatin1(name), 9, true, x);
     y_ += Dots(kRowMm);
     painter_.setPen(QPen(Qt::black, Dots(0.2)));
@@ -142,14 +163,13 @@ class SheetPainter {
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(QRectF(0, y_ + Dots(2), Dots(4), Dots(4)));
     painter_.setBrush(QColor::fromRgb(stop.designColor | 0xFF000000u));
-    painter_.drawRect(QRectF(Dots(14), y_ + Dots(1), Dots(9), Dots(6)));
-    Text(QString::number(stop.order), 10, false, 6);
-    Text(QString::fromStdString(ColorHexName(stop.designColor)), 9, false, 25);
-    Text(ThreadName(stop) +
-             (stop.chart && stop.chart->PartialOnly() ? QStringLiteral(" (partial only)") : QString()),
-         10, false, 44);
-    Text(QString::number(stop.stitches), 10, false, 118);
-    Text(Format("%.2f m", stop.lengthM), 10, false, 148);
+    painter_.drawRect(QRectF(Dots(kColourColumnMm), y_ + Dots(1), Dots(9), Dots(6)));
+    const ThreadSheetRow row = ThreadSheetRowOf(stop);
+    Text(row.stop, 10, false, 6);
+    Text(row.colour, 9, false, kColourColumnMm + 11);
+    Text(row.thread, 10, false, kThreadColumnMm);
+    Text(row.stitches, 10, false, kStitchesColumnMm);
+    Text(row.length, 10, false, kLengthColumnMm);
     y_ += Dots(kRowMm);
   }
 

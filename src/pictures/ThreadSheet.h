@@ -2,7 +2,7 @@
 
 // The thread sheet: a printable page to take to the machine, with the sewing report's counts, size
 // and time, a small stitch-out and the colour stops in sewing order, each with a swatch, the
-// design colour, the thread to load, its stitches and the thread it uses.
+// design colour as the chart names it, the thread to load, its stitches and the thread it uses.
 
 #include <QImage>
 #include <cstdint>
@@ -15,6 +15,17 @@
 #include "settings/uTargetCore.h"
 
 namespace moraveen {
+
+// The texts of a colour stop's row, column by column.
+struct ThreadSheetRow {
+  QString stop;
+  QString colour;  // the chart's name of the design colour; "#RRGGBB" for a file read as it stands
+  QString thread;  // the thread to load, marked "(partial only)" where it sews no full cross
+  QString stitches;
+  QString length;
+  bool operator==(const ThreadSheetRow&) const = default;
+};
+ThreadSheetRow ThreadSheetRowOf(const SewingStop& stop);
 
 // The sheet as an A4 PDF document; `stitchOut` is drawn at the top, scaled to fit. The stops go on
 // below it and over as many pages as they need.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,19 @@ std::string Format(const char* format, Values... values) {
 std::string ThreadText(const SewingStop& stop) {
   if (stop.thread.empty()) return "(no colour stored)";
   return stop.catalog.empty() ? stop.thread : stop.thread + " (" + stop.catalog + ")";
+}
+
+// The chart's colour first, as the stitcher looks for it, then the machine's thread for it.
+std::string StopName(const SewingStop& stop) {
+  return stop.chartName.empty() ? ThreadText(stop) : stop.chartName + " \u2014 " + ThreadText(stop);
+}
+
+// `text` padded with spaces to `width` characters; names may hold letters of more than one byte.
+std::string Padded(std::string text, std::size_t width) {
+  const auto characters = static_cast<std::size_t>(
+      std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  if (characters < width) text.append(width - characters, ' ');
+  return text;
 }
 
 std::string KindsText(const StitchKinds& kinds) {
@@ -79,9 +93,11 @@ std::string ReportText(const SewingReport& report) {
   if (report.chart) text += ChartText(*report.chart);
   text += Format("Colour stops:    %zu\n", report.stops.size());
   for (const SewingStop& stop : report.stops) {
-    text += Format("%4d  %s  %-28s %9lld stitches %9.2f m%s\n", stop.order,
-                   EmbThread::GetHexColor(stop.designColor).c_str(), ThreadText(stop).c_str(),
-                   static_cast<long long>(stop.stitches), stop.lengthM,
+    // Chart names make the line longer: their column is wider.
+    const std::size_t nameWidth = stop.chartName.empty() ? 28 : 40;
+    text += Format("%4d  %s  ", stop.order, EmbThread::GetHexColor(stop.designColor).c_str());
+    text += Padded(StopName(stop), nameWidth);
+    text += Format(" %9lld stitches %9.2f m%s\n", static_cast<long long>(stop.stitches), stop.lengthM,
                    stop.chart && stop.chart->PartialOnly() ? "  (only quarters, knots or rhodes)" : "");
     if (stop.figures) text += StopFiguresText(*stop.figures);
   }

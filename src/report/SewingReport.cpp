@@ -3,9 +3,11 @@
 #include <cmath>
 #include <functional>
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
+#include "design/ChartColors.h"
 #include "formats/EmbWriter.h"
 #include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
@@ -126,6 +128,12 @@ Written WrittenFormat(const std::string& extension) {
   return {writer, reader};
 }
 
+// A stitcher matches threads by the chart's names, not by screen colours.
+void NameChartColors(const xkvFile& design, SewingReport& report) {
+  const ColorTable colors = DesignColorTable(design);
+  for (SewingStop& stop : report.stops) stop.chartName = ChartColorName(colors, stop.designColor);
+}
+
 // The stops are the pattern's colour blocks, in the same order.
 void AddFigures(PatternFigures figures, SewingReport& report) {
   for (std::size_t k = 0; k < report.stops.size(); ++k) {
@@ -139,8 +147,9 @@ void AddFigures(PatternFigures figures, SewingReport& report) {
 }  // namespace
 
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
-                              const TTargetSettings& settings, const std::string& extension,
-                              SewingSpeed speed, const SewingOptions& sewing) {
+                              const TTargetSettings& settings, const std::string& asked, SewingSpeed speed,
+                              const SewingOptions& sewing) {
+  const std::string extension = AsciiLowered(asked);
   WrittenFormat(extension);  // nothing is built for a format without a report
   EmbPattern pattern(settings);
   BuildEmbPattern(pattern, extension, design, colorList, settings, SewingOptionsFor(extension, sewing));
@@ -148,13 +157,15 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
 }
 
 SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const TTargetSettings& settings,
-                             const std::string& extension, SewingSpeed speed, const SewingOptions& sewing) {
+                             const std::string& asked, SewingSpeed speed, const SewingOptions& sewing) {
+  const std::string extension = AsciiLowered(asked);
   const auto [writer, reader] = WrittenFormat(extension);
   NormalizeForWriter(pattern, *writer);
   std::vector<std::uint8_t> bytes;
   writer->Write(pattern, bytes);
   SewingReport report = ReportOfBytes(bytes, reader, pattern, extension, speed);
   report.trimsUnsupported = sewing.trimJumpsMm && !FormatHasTrims(extension);
+  NameChartColors(design, report);
   AddFigures(MeasureStitches(pattern, design, settings, sewing), report);
   return report;
 }

@@ -27,6 +27,9 @@ struct SewingSpeed {
 struct SewingStop {
   std::int32_t order = 0;  // 1 for the first colour sewn
   TAlphaColor designColor = 0;
+  // The design colour as the chart names it ("Petal Pink 3326") in a report made from a design;
+  // empty for a file read as it stands.
+  std::string chartName;
   std::string thread;   // PES, PEC: the machine thread's name; PCS, XXX: "#RRGGBB" as written
   std::string catalog;  // PES, PEC: its catalogue number; otherwise empty
   std::int64_t stitches = 0;
@@ -37,7 +40,7 @@ struct SewingStop {
 };
 
 struct SewingReport {
-  std::string extension;      // ".pes"
+  std::string extension;      // ".pes", always in lower case
   std::int64_t stitches = 0;  // needle penetrations
   std::int64_t jumps = 0;     // a run of jump records is one jump
   std::int64_t colorChanges = 0;
@@ -52,9 +55,9 @@ struct SewingReport {
   std::optional<ChartStitches> chart;
 };
 
-// Converts the design for `extension` (".pes", ".pec", ".pcs", ".xxx") with the `sewing` options,
-// encodes the file in memory and reports from its bytes. An Error for an extension without a writer or
-// without a reader of its stitch data, and for whatever the conversion refuses.
+// Converts the design for `extension` (".pes", ".pec", ".pcs", ".xxx", in any case) with the `sewing`
+// options, encodes the file in memory and reports from its bytes. An Error for an extension without a writer
+// or without a reader of its stitch data, and for whatever the conversion refuses.
 SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSymbols>& colorList,
                               const TTargetSettings& settings, const std::string& extension,
                               SewingSpeed speed = {}, const SewingOptions& sewing = {});

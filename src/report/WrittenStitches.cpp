@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "formats/DstReader.h"
 #include "formats/PcsStitchData.h"
 #include "formats/PecStitchData.h"
@@ -88,7 +89,7 @@ const std::vector<std::pair<std::string, StitchReader>>& Readers() {
 
 StitchReader StitchReaderFor(const std::string& extension) {
   for (const auto& [known, reader] : Readers()) {
-    if (known == extension) return reader;
+    if (EqualsIgnoringCase(known, extension)) return reader;
   }
   return nullptr;
 }

@@ -26,7 +26,7 @@ struct WrittenStitches {
 
 using StitchReader = WrittenStitches (*)(std::span<const std::uint8_t> bytes, const StitchSink& each);
 
-// The reader of files with this extension; null when there is none.
+// The reader of files with this extension, in any case; null when there is none.
 StitchReader StitchReaderFor(const std::string& extension);
 
 }  // namespace moraveen

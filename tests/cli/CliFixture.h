@@ -30,8 +30,10 @@ inline std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
 // Three crosses in the top row: red, red, then blue; one blue back stitch.
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DesignFileBuilder()
+  void SetUp() override { Tiny().WriteTo(design); }
+
+  static DesignFileBuilder Tiny() {
+    return DesignFileBuilder()
         .PaletteName("Moraveen Basic v1")
         .CharsName("Standard Art Symbole")
         .Size(3, 2)
@@ -41,8 +43,7 @@ class CliTest : public ::testing::Test {
         .Cell(1, 0, 0)
         .Cell(2, 0, 1)
         .BackStitch(0, 4, 6, 4, 0x13477D)
-        .Text("Tiny", {"three crosses"})
-        .WriteTo(design);
+        .Text("Tiny", {"three crosses"});
   }
 
   // Two designs called x.xkv, in the folders a (this fixture's design) and b (one black cross): written

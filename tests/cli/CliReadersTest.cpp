@@ -52,6 +52,9 @@ TEST_F(CliReaders, ReportOfAWrittenFileMatchesTheDesignsReport) {
     ASSERT_EQ(fromDesign.status, 0) << fromDesign.err;
     ASSERT_EQ(fromFile.status, 0) << format << ": " << fromFile.err;
     EXPECT_EQ(Counts(fromFile), Counts(fromDesign)) << format;
+    // A file holds threads, not the chart's colours.
+    EXPECT_EQ(nlohmann::json::parse(fromDesign.out)["stops"][0]["chartName"], "Rose Red 321") << format;
+    EXPECT_FALSE(nlohmann::json::parse(fromFile.out)["stops"][0].contains("chartName")) << format;
     EXPECT_GE(Counts(fromFile)["stitches"], 14) << format;
   }
 }

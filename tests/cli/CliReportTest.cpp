@@ -41,6 +41,10 @@ TEST_F(CliTest, ReportJsonCountsStitchesAndNamesThePecThreads) {
   ASSERT_EQ(report["stops"].size(), 3u);
   EXPECT_EQ(report["stops"][0]["order"], 1);
   EXPECT_EQ(report["stops"][0]["color"], "#C8102E");
+  EXPECT_EQ(report["stops"][0]["chartName"], "Rose Red 321");
+  EXPECT_EQ(report["stops"][1]["chartName"], "Royal Blue 797");
+  EXPECT_EQ(report["stops"][2]["chartName"], "Royal Blue 797")
+      << "the back stitch's colour is a chart colour";
   EXPECT_EQ(report["stops"][0]["thread"], "Dark Fuschia");
   EXPECT_EQ(report["stops"][0]["catalog"], "51");
   EXPECT_EQ(report["stops"][0]["stitches"], 8);
@@ -133,7 +137,7 @@ TEST_F(CliTest, ReportTextForXxxNamesTheColoursWrittenAndTheSpeed) {
   ASSERT_EQ(result.status, 0) << result.err;
   for (const char* part : {"Stitches:        14\n", "Colour changes:  2\n", "Size:            6.0 x 4.0 mm\n",
                            "0.5 min at 140 stitches per minute and 12 s per colour change\n",
-                           "#C8102E  #C8102E", "#13477D  #13477D"})
+                           "#C8102E  Rose Red 321 \u2014 #C8102E", "#13477D  Royal Blue 797 \u2014 #13477D"})
     EXPECT_NE(result.out.find(part), std::string::npos) << part << " in\n" << result.out;
 }
 

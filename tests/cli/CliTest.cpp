@@ -157,6 +157,23 @@ TEST_F(CliTest, AnOutputNameInCapitalsIsWrittenInItsFormat) {
   EXPECT_EQ(magic, "#PES");
 }
 
+// A format named in capitals is the format of that name, and the file it writes is named in lower case.
+TEST_F(CliTest, FormatOptionsTakeAnyCase) {
+  const fs::path out = scratch / "out";
+  fs::create_directories(out);
+  const CliResult convert =
+      RunCli(scratch, WithLibrary({"convert", design.string(), "-f", "DST", "-d", out.string()}));
+  ASSERT_EQ(convert.status, 0) << convert.err;
+  EXPECT_TRUE(fs::exists(out / "tiny.dst"));
+
+  const CliResult upper =
+      RunCli(scratch, WithLibrary({"report", design.string(), "--format", "Pcs", "--json"}));
+  const CliResult lower =
+      RunCli(scratch, WithLibrary({"report", design.string(), "--format", "pcs", "--json"}));
+  ASSERT_EQ(upper.status, 0) << upper.err;
+  EXPECT_EQ(upper.out, lower.out);
+}
+
 TEST_F(CliTest, FailuresExitWithTheirStatusAndAMessage) {
   const fs::path broken = WriteBrokenDesign("broken.xkv");
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Error.h"
@@ -334,6 +335,65 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CutGridCase {
+  const char* name;
+  DesignFileBuilder design;
+  std::function<std::size_t(const DesignFileBuilder&)> cut;
+  // What follows "rose.xkv ends at byte <cut>, " in each warning.
+  std::vector<std::string> warnings;
+};
+
+class CutGridTest : public DesignReaderTest, public ::testing::WithParamInterface<CutGridCase> {};
+
+// Cells beyond the end read as colour 0, which may paint the rest of the chart: the reader says so.
+TEST_P(CutGridTest, WarnsOfTheCellsTheEndLeavesAsColourZero) {
+  const CutGridCase& c = GetParam();
+  const std::size_t cut = c.cut(c.design);
+  Bytes bytes = c.design.Build();
+  ASSERT_LE(cut, bytes.size());
+  bytes.resize(cut);
+  std::vector<std::string> expected;
+  for (const std::string& warning : c.warnings)
+    expected.push_back("rose.xkv ends at byte " + std::to_string(cut) + ", " + warning);
+  EXPECT_EQ(ReadDesignData(file, document, bytes, "rose.xkv"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutGridTest,
+    ::testing::Values(
+        CutGridCase{"inside_the_grid",
+                    RichDesign(),
+                    [](const DesignFileBuilder& d) { return d.OffsetOf("pixels") + 16 + 4 * 2 + 1; },
+                    {"inside the grid: the 4 cells after it read as colour 0 (Black 310)",
+                     "before the quarter-stitch grid: its 24 quarter cells read as colour 0 (Black 310)"}},
+        CutGridCase{"inside_the_grid_of_a_file_without_quarter_stitches",
+                    RichDesign().Version(3),
+                    [](const DesignFileBuilder& d) { return d.OffsetOf("pixels") + 16 + 4 * 5; },
+                    {"inside the grid: the 1 cell after it reads as colour 0 (Black 310)"}},
+        CutGridCase{"inside_the_quarter_stitch_grid",
+                    RichDesign(),
+                    [](const DesignFileBuilder& d) { return d.OffsetOf("quarters") + 16 + 4 * 20 + 2; },
+                    {"inside the quarter-stitch grid: the 4 quarter cells after it read as colour 0 (Black "
+                     "310)"}},
+        CutGridCase{"inside_the_colours",
+                    RichDesign(),
+                    [](const DesignFileBuilder& d) { return d.OffsetOf("colour 1") + 4 + 3 + 4 + 1; },
+                    {"before the grid: its 6 cells read as colour 0 (Black 310)",
+                     "before the quarter-stitch grid: its 24 quarter cells read as colour 0 (Black 310)"}},
+        CutGridCase{"before_any_colour",
+                    RichDesign(),
+                    [](const DesignFileBuilder& d) { return d.OffsetOf("colours") + 16; },
+                    {"before the grid: its 6 cells are empty",
+                     "before the quarter-stitch grid: its 24 quarter cells are empty"}},
+        CutGridCase{"after_the_grids",
+                    RichDesign(),
+                    [](const DesignFileBuilder& d) { return d.OffsetOf("text"); },
+                    {}},
+        CutGridCase{
+            "whole_file", RichDesign(), [](const DesignFileBuilder& d) { return d.OffsetOf("end"); }, {}},
+        CutGridCase{"zero_bytes", RichDesign(), [](const DesignFileBuilder&) { return std::size_t{0}; }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CountCase {
   const char* name;
   int version;
@@ -452,6 +512,58 @@ INSTANTIATE_TEST_SUITE_P(
                              Hex(FourColours().OffsetOf("width")) + ")";
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 64 bytes of another kind of file: its signature, then text, which no design's lengths hold.
+Bytes OtherFile(std::string_view signature) {
+  Bytes bytes(signature.begin(), signature.end());
+  bytes.resize(64, 'x');
+  return bytes;
+}
+
+struct OtherKindCase {
+  const char* name;
+  Bytes bytes;
+  std::string kind;
+};
+
+class OtherKindTest : public DesignReaderTest, public ::testing::WithParamInterface<OtherKindCase> {};
+
+TEST_P(OtherKindTest, IsNamedBeforeAnyFieldOfADesign) {
+  try {
+    Read(GetParam().bytes);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "rose.xkv is not a Velloran design: it is " + GetParam().kind);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OtherKindTest,
+    ::testing::Values(OtherKindCase{"png", OtherFile("\x89PNG\r\n\x1A\n"), "a PNG picture"},
+                      OtherKindCase{"jpeg", OtherFile("\xFF\xD8\xFF\xE0"), "a JPEG picture"},
+                      OtherKindCase{"gif", OtherFile("GIF89a"), "a GIF picture"},
+                      OtherKindCase{"bmp", OtherFile(std::string_view("BM\x40\0\0\0", 6)), "a BMP picture"},
+                      OtherKindCase{"pdf", OtherFile("%PDF-1.7"), "a PDF document"},
+                      OtherKindCase{"zip", OtherFile("PK\x03\x04"), "a ZIP archive"},
+                      OtherKindCase{"pes", OtherFile("#PES0001"), "a PES embroidery file"},
+                      OtherKindCase{"pec", OtherFile("#PEC0001"), "a PEC embroidery file"},
+                      OtherKindCase{"dst", OtherFile("LA:rose            "), "a DST embroidery file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A signature is never compared, so a design may start like anything; one that starts like another
+// kind of file opens with a warning, and "BM" alone is no bitmap.
+TEST_F(DesignReaderTest, ADesignThatStartsLikeAnotherKindOfFileOpensWithAWarning) {
+  const DesignFileBuilder design = DesignFileBuilder().Size(1, 1).Color("Black", "310", 0).Cell(0, 0, 0);
+  EXPECT_EQ(ReadDesignData(file, document, DesignFileBuilder(design).Signature({'P', 'K', 3, 4}).Build(),
+                           "rose.xkv"),
+            (std::vector<std::string>{
+                "rose.xkv looks like a ZIP archive, not a Velloran design: check that it is the design you "
+                "meant"}));
+  EXPECT_EQ(file.Pixels.cells(), std::vector<std::int16_t>{0});
+  EXPECT_TRUE(ReadDesignData(file, document, DesignFileBuilder(design).Signature({'B', 'M', 0, 0}).Build(),
+                             "rose.xkv")
+                  .empty());
+}
 
 TEST_F(DesignReaderTest, LargestAllowedSizeIsRead) {
   Read(DesignFileBuilder().Version(3).Size(4096, 4096).Cell(4095, 4095, 9).Build());

@@ -215,6 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "+X:99999\r-X:99999\r+Y:99999\r-Y:99999\rAX:+99999\rAY:-99999\r"}),
     [](const auto& info) { return info.param.name; });
 
+// What a refusal of a design too large for the fields says to do.
+const std::string SmallerDesign =
+    "; split the design into hoopings (--split), use smaller crosses (--cross-width, --cross-height), or "
+    "choose another format";
+
 struct RefusalCase {
   std::string name;
   std::vector<Pt> points;
@@ -241,27 +246,35 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DstRefusals,
     ::testing::Values(
         RefusalCase{"10000000_records", OneRecordMore(),
-                    "DST holds up to 9999999 records; this one has 10000000"},
-        RefusalCase{"1000_colour_changes", ColourChanges(1000),
-                    "DST holds up to 999 colour changes; this one has 1000"},
+                    "DST holds up to 9999999 records; this one has 10000000; split the design into hoopings "
+                    "(--split), "
+                    "sew connected cells in runs (--optimize-order), or choose another format"},
+        RefusalCase{
+            "1000_colour_changes", ColourChanges(1000),
+            "DST holds up to 999 colour changes; this one has 1000; split the design into hoopings (--split) "
+            "or choose another format"},
         RefusalCase{
             "right_edge",
             {{-1, 0}, {-200000, 0}},
             "DST holds designs whose right edge from the centre lies from 0.0 to 9999.9 mm; this one's "
-            "lies at 10000.0 mm"},
+            "lies at 10000.0 mm" +
+                SmallerDesign},
         RefusalCase{
             "left_edge",
             {{0, 0}, {199999, 0}},
             "DST holds designs whose left edge from the centre lies from -9999.9 to 0.0 mm; this one's "
-            "lies at -10000.0 mm"},
+            "lies at -10000.0 mm" +
+                SmallerDesign},
         RefusalCase{"top_edge",
                     {{0, 0}, {0, 199999}},
                     "DST holds designs whose top edge from the centre lies from 0.0 to 9999.9 mm; this one's "
-                    "lies at 10000.0 mm"},
+                    "lies at 10000.0 mm" +
+                        SmallerDesign},
         RefusalCase{"bottom_edge",
                     {{0, -1}, {0, -200000}},
                     "DST holds designs whose bottom edge from the centre lies from -9999.9 to 0.0 mm; this "
-                    "one's lies at -10000.0 mm"}),
+                    "one's lies at -10000.0 mm" +
+                        SmallerDesign}),
     [](const auto& info) { return info.param.name; });
 
 // Random whole-unit patterns: short stitches, jumps anywhere within 300 mm, colour changes.

@@ -171,8 +171,17 @@ struct LimitCase {
 
 void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
+// What each refusal says to do.
+const std::string SmallerDesign =
+    "; split the design into hoopings (--split), use smaller crosses (--cross-width, --cross-height), or "
+    "choose another format";
+const std::string SplitOrAnother = "; split the design into hoopings (--split) or choose another format";
+const std::string SplitRunsOrAnother =
+    "; split the design into hoopings (--split), sew connected cells in runs (--optimize-order), or choose "
+    "another format";
+
 std::string Size(const std::string& format, const std::string& size) {
-  return format + " holds designs up to 3276.7 x 3276.7 mm; this one is " + size + " mm";
+  return format + " holds designs up to 3276.7 x 3276.7 mm; this one is " + size + " mm" + SmallerDesign;
 }
 
 class FormatLimits : public ::testing::TestWithParam<LimitCase> {};
@@ -224,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{32768, 0}, {32778, 0}});
                   },
                   "PES holds designs whose left edge lies from -3276.8 to 3276.7 mm; this one's lies at "
-                  "3276.8 mm"},
+                  "3276.8 mm" +
+                      SmallerDesign},
         // The segment of a leading jump starts at the origin, measured from the bottom edge.
         LimitCase{"leading_jump_from_3276_8_mm_above_the_bottom_edge", Format::Pes,
                   [] {
@@ -236,18 +246,20 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{0, 100, JUMP}, {0, 32769}});
                   },
                   "PES holds designs whose bottom edge, when they start with a jump, lies from -3276.7 to "
-                  "3276.8 mm; this one's lies at 3276.9 mm"},
+                  "3276.8 mm; this one's lies at 3276.9 mm" +
+                      SmallerDesign},
         LimitCase{"32767_sew_segments", Format::Pes, [] { return SegmentsOf(32767); }, "", PesSegmentCount,
                   32767},
         LimitCase{"32768_sew_segments", Format::Pes, [] { return SegmentsOf(32768); },
-                  "PES holds up to 32767 sew segments (runs of stitches and jumps); this one has 32768"},
+                  "PES holds up to 32767 sew segments (runs of stitches and jumps); this one has 32768" +
+                      SplitRunsOrAnother},
         LimitCase{"run_of_32767_stitches_is_one_segment", Format::Pes, [] { return RunOf(32767); }, "",
                   PesSegmentCount, 1},
         LimitCase{"run_of_32768_stitches_goes_on_in_a_second_segment", Format::Pes,
                   [] { return RunOf(32768); }, "", PesSegmentCount, 2},
         LimitCase{"256_threads", Format::Pes, [] { return ThreadsOf(256); }, "", PesThreads, 256},
         LimitCase{"257_threads", Format::Pes, [] { return ThreadsOf(257); },
-                  "PES holds up to 256 threads; this one has 257"}),
+                  "PES holds up to 256 threads; this one has 257" + SplitOrAnother}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,10 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{0, -32769}, {0, -32759}});
                   },
                   "PEC holds designs whose top edge lies from -3276.8 to 3276.7 mm; this one's lies at "
-                  "-3276.9 mm"},
+                  "-3276.9 mm" +
+                      SmallerDesign},
         LimitCase{"256_threads", Format::Pec, [] { return ThreadsOf(256); }, "", PecThreads, 256},
         LimitCase{"257_threads", Format::Pec, [] { return ThreadsOf(257); },
-                  "PEC holds up to 256 threads; this one has 257"}),
+                  "PEC holds up to 256 threads; this one has 257" + SplitOrAnother}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{-31518, 0}, {-32768, 0}, {-31518, 0}});
                   },
                   "XXX holds designs whose left edge lies from -3276.7 to 3276.8 mm; this one's lies at "
-                  "-3276.8 mm"},
+                  "-3276.8 mm" +
+                      SmallerDesign},
         LimitCase{"bottom_edge_at_3276_7_mm", Format::Xxx,
                   [] {
                     return Stitched({{0, 32000}, {0, 32767}, {0, 32000}});
@@ -334,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{0, 32000}, {0, 32768}, {0, 32000}});
                   },
                   "XXX holds designs whose bottom edge lies from -3276.8 to 3276.7 mm; this one's lies at "
-                  "3276.8 mm"},
+                  "3276.8 mm" +
+                      SmallerDesign},
         LimitCase{"last_point_at_3276_7_mm", Format::Xxx,
                   [] {
                     return Stitched({{0, 0}, {32767, 0}});
@@ -345,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{1, 0}, {32768, 0}});
                   },
                   "XXX holds designs whose last point across lies from -3276.8 to 3276.7 mm; this one's lies "
-                  "at 3276.8 mm"},
+                  "at 3276.8 mm" +
+                      SmallerDesign},
         // The first move runs from the hoop's centre at (125, 225) mm.
         LimitCase{"first_point_3276_7_mm_right_of_the_centre", Format::Xxx,
                   [] {
@@ -357,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{34018, 0}, {32767, 0}});
                   },
                   "XXX holds designs whose first point across lies from -3151.8 to 3401.7 mm; this one's "
-                  "lies at 3401.8 mm"},
+                  "lies at 3401.8 mm" +
+                      SmallerDesign},
         // The file's y axis points up: a move down by 3276.7 mm is written as +32767.
         LimitCase{"first_point_3276_7_mm_above_the_centre", Format::Xxx,
                   [] {
@@ -369,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{0, -30518}, {0, 0}});
                   },
                   "XXX holds designs whose first point down lies from -3051.7 to 3501.8 mm; this one's lies "
-                  "at -3051.8 mm"}),
+                  "at -3051.8 mm" +
+                      SmallerDesign}),
     [](const auto& info) { return info.param.name; });
 
 // PCS coordinates are sixths of a millimetre in 24 bits; y counts up from the hoop's bottom edge,
@@ -379,9 +397,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LimitCase{"65535_stitches", Format::Pcs, [] { return RunOf(65534); }, "", PcsCount, 65535},
         LimitCase{"65536_stitches", Format::Pcs, [] { return RunOf(65535); },
-                  "PCS holds up to 65535 stitches; this one has 65536"},
+                  "PCS holds up to 65535 stitches; this one has 65536" + SplitOrAnother},
         LimitCase{"256_colour_changes", Format::Pcs, [] { return ColourChangesOf(256); },
-                  "PCS holds up to 255 colour changes; this one has 256"},
+                  "PCS holds up to 255 colour changes; this one has 256" + SplitOrAnother},
         LimitCase{"right_edge_at_8388607_sixths", Format::Pcs,
                   [] {
                     return Stitched({{0, 0}, {13981011, 0}});
@@ -393,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(
               return Stitched({{0, 0}, {13981012, 0}});
             },
             "PCS holds designs whose right edge lies from -1398101.3 to 1398101.2 mm; this one's lies at "
-            "1398101.3 mm"},
+            "1398101.3 mm" +
+                SmallerDesign},
         LimitCase{"bottom_edge_at_8389298_sixths", Format::Pcs,
                   [] {
                     return Stitched({{0, 0}, {0, 13982163}});
@@ -404,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return Stitched({{0, 0}, {0, 13982164}});
                   },
                   "PCS holds designs whose bottom edge lies from -1397986.2 to 1398216.3 mm; this one's lies "
-                  "at 1398216.5 mm"}),
+                  "at 1398216.5 mm" +
+                      SmallerDesign}),
     [](const auto& info) { return info.param.name; });
 
 // A colour change record numbers its colour in one byte: the 255th is the last one written.
@@ -458,10 +478,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PecBlockLength,
     ::testing::Values(BlockLengthCase{"16777195_bytes_of_stitch_data", Format::Pec, 14, false, ""},
                       BlockLengthCase{"16777196_bytes_of_stitch_data", Format::Pec, 12, true,
-                                      "PEC holds up to 16777195 bytes of stitch data; this one has 16777196"},
-                      BlockLengthCase{
-                          "16777196_bytes_of_stitch_data_in_a_pes_file", Format::Pes, 12, true,
-                          "PES holds up to 16777195 bytes of stitch data; this one has 16777196"}),
+                                      "PEC holds up to 16777195 bytes of stitch data; this one has 16777196" +
+                                          SplitRunsOrAnother},
+                      BlockLengthCase{"16777196_bytes_of_stitch_data_in_a_pes_file", Format::Pes, 12, true,
+                                      "PES holds up to 16777195 bytes of stitch data; this one has 16777196" +
+                                          SplitRunsOrAnother}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

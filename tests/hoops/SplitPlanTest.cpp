@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/Error.h"
 #include "hoops/SplitPlan.h"
 #include "settings/uTargetCore.h"
@@ -70,9 +73,34 @@ TEST(SplitPlan, FewestPartsThatFit) {
   }
 }
 
-TEST(SplitPlan, RefusesAHoopSmallerThanACell) {
-  EXPECT_THROW(PlanSplit(10, 10, Crosses(3), {2, 2}, false), Error);
-  EXPECT_THROW(PlanSplit(10, 10, Crosses(3), {5, 5}, true), Error);
+TEST(SplitPlan, RefusesAHoopSmallerThanACellAndSaysWhatHelps) {
+  struct Case {
+    const char* name;
+    Hoop hoop;
+    bool marks;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"without marks",
+       {2, 2},
+       false,
+       "Not even one cell fits the 2 x 2 mm hoop; choose a larger hoop (--hoop) or "
+       "use smaller crosses (--cross-width, --cross-height)"},
+      {"with marks",
+       {5, 5},
+       true,
+       "Not even one cell with its alignment marks fits the 5 x 5 mm hoop; choose a larger hoop (--hoop), "
+       "use "
+       "smaller crosses (--cross-width, --cross-height), or leave out the alignment marks (--no-marks)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      PlanSplit(10, 10, Crosses(3), c.hoop, c.marks);
+      ADD_FAILURE() << c.name << ": no refusal";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+  }
 }
 
 TEST(SplitPlan, RefusesMoreThan999PartsWithTheCountAndAHint) {

@@ -82,6 +82,26 @@ TEST(Open, BuildColorTableTakesBackgroundPaletteNameAndFirstColourAsDrawColour) 
   EXPECT_EQ(view.paletteName, "Demo");
 }
 
+TEST(Open, DrawColourIsTheFirstColourThatIsNotWhite) {
+  constexpr TAlphaColor kWhite = 0xFFFFFFFF;
+  struct Case {
+    std::string name;
+    std::vector<test::Colour> colours;
+    TAlphaColor drawColour;
+  };
+  const std::vector<Case> cases = {
+      {"white first: the next colour", {kWhite, kRed, kBlue}, kRed},
+      {"only white", {kWhite}, kWhite},
+      {"no colour at all", {}, kWhite},
+  };
+  Library library;
+  for (const Case& c : cases) {
+    TStitch design(library.folders);
+    BuildColorTable(design, MakeDesign(1, 1, 0xFF102030, c.colours));
+    EXPECT_EQ(design.drawcolor, c.drawColour) << c.name;
+  }
+}
+
 struct MergeCase {
   std::string name;
   std::string designPalette;

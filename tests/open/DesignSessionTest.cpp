@@ -210,6 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
                        {"create", "draw", "release"}}),
     [](const testing::TestParamInfo<FailedOpenCase>& info) { return info.param.name; });
 
+// The open design carries what reading it warned of until the next open or the release.
+TEST_F(SessionFixture, WarningsBelongToTheOpenDesign) {
+  const std::size_t end = RoseLike().OffsetOf("pixels") + 16 + 4;
+  session.OpenDesignFile(Write("cut.xkv", RoseLike().TruncateAt(end)), "");
+  const std::string ends = "cut.xkv ends at byte " + std::to_string(end) + ", ";
+  EXPECT_EQ(session.Warnings(),
+            (std::vector<std::string>{
+                ends + "inside the grid: the 5 cells after it read as colour 0 (Red 666)",
+                ends + "before the quarter-stitch grid: its 24 quarter cells read as colour 0 (Red 666)"}));
+  EXPECT_EQ(RowColours().front(), 0xFFFF0000) << "the cut cells are the first colour's";
+
+  session.OpenDesignFile(Write("rose.xkv", RoseLike()), "");
+  EXPECT_TRUE(session.Warnings().empty());
+  session.OpenDesignFile(Write("cut.xkv", RoseLike().TruncateAt(end)), "");
+  session.Release();
+  EXPECT_TRUE(session.Warnings().empty());
+}
+
 TEST_F(SessionFixture, ReleaseFreesEverything) {
   session.OpenDesignFile(Write("rose.xkv", RoseLike()), "");
   session.Release();

@@ -131,6 +131,18 @@ TEST(FileDifferences, TheSameBytesAreNoDifferenceInAnyFormat) {
   }
 }
 
+TEST(FileDifferences, TheExtensionIsMatchedInAnyCase) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {".pes", ".PES"}, {".pec", ".Pec"}, {".pcs", ".PCS"}, {".xxx", ".XxX"}, {".dst", ".DST"}};
+  for (const auto& [lower, asked] : names) {
+    const Bytes expected = Conversion(lower);
+    Bytes found = expected;
+    found[found.size() / 2] ^= 0x01;
+    EXPECT_EQ(FileDifferences(asked, expected, found, 10), FileDifferences(lower, expected, found, 10))
+        << asked;
+  }
+}
+
 TEST(FileDifferences, AtMostTheAskedNumberOfLines) {
   const Bytes expected = Conversion(".dst");
   Bytes found(expected.size(), 0x55);

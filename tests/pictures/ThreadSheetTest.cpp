@@ -1,14 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pictures/ThreadSheet.h"
 
 namespace moraveen {
 namespace {
+
+SewingStop Stop(std::int32_t order, TAlphaColor color, std::string chartName, std::string thread,
+                std::string catalog, std::int64_t stitches, double lengthM,
+                std::optional<ChartStitches> chart = std::nullopt) {
+  SewingStop stop;
+  stop.order = order;
+  stop.designColor = color;
+  stop.chartName = std::move(chartName);
+  stop.thread = std::move(thread);
+  stop.catalog = std::move(catalog);
+  stop.stitches = stitches;
+  stop.lengthM = lengthM;
+  stop.chart = chart;
+  return stop;
+}
 
 SewingReport ReportWithStops(int stops) {
   SewingReport report;
@@ -20,8 +37,9 @@ SewingReport ReportWithStops(int stops) {
   report.heightMm = 51;
   report.minutes = 6.2;
   for (int k = 1; k <= stops; ++k) {
-    report.stops.push_back({k, 0xFF000000u + static_cast<TAlphaColor>(k) * 0x0A0B0Cu, "Thread & Co",
-                            "0" + std::to_string(k), 100, 0.17, std::nullopt, std::nullopt});
+    report.stops.push_back(Stop(k, 0xFF000000u + static_cast<TAlphaColor>(k) * 0x0A0B0Cu,
+                                "Chart colour " + std::to_string(k), "Thread & Co", "0" + std::to_string(k),
+                                100, 0.17));
   }
   return report;
 }
@@ -58,6 +76,34 @@ TEST(ThreadSheetTest, StopsRunOnToAsManyPagesAsTheyNeed) {
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-") << c.name;
     EXPECT_EQ(PageCount(pdf), c.pages) << c.name;
   }
+}
+
+TEST(ThreadSheetTest, RowsNameTheChartsColourAndTheThreadToLoad) {
+  ChartStitches knotsOnly;
+  knotsOnly.knot = 4;
+  struct Case {
+    std::string name;
+    SewingStop stop;
+    ThreadSheetRow row;
+  };
+  const std::vector<Case> cases = {
+      {"a design's stop",
+       Stop(1, 0xFFF4A6B8, "Petal Pink 3326", "Pink", "43", 560, 0.954),
+       {"1", "Petal Pink 3326", "Pink (43)", "560", "0.95 m"}},
+      {"a file's stop: the colour it stores",
+       Stop(2, 0xFFF4A6B8, "", "Pink", "43", 7, 0.1),
+       {"2", "#F4A6B8", "Pink (43)", "7", "0.10 m"}},
+      {"a colour written as it is",
+       Stop(3, 0xFF13477D, "Royal Blue 797", "#13477D", "", 4, 0),
+       {"3", "Royal Blue 797", "#13477D", "4", "0.00 m"}},
+      {"no thread stored",
+       Stop(4, 0xFF000000, "", "", "", 2, 0),
+       {"4", "#000000", "(no colour stored)", "2", "0.00 m"}},
+      {"knots only",
+       Stop(5, 0xFFC8102E, "Rose Red 321", "Red", "5", 64, 0, knotsOnly),
+       {"5", "Rose Red 321", "Red (5) (partial only)", "64", "0.00 m"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ThreadSheetRowOf(c.stop), c.row) << c.name;
 }
 
 TEST(ThreadSheetTest, SheetWithoutPictureOrStopsIsStillOnePage) {

@@ -157,6 +157,46 @@ TEST(SewingReport, TextNamesTheSpeedAndEveryStop) {
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }
 
+TEST(SewingReport, TheFormatIsNamedInAnyCase) {
+  const test::ReportDesign d = test::TwoColourDesign();
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {".PES", ".pes"}, {".Pcs", ".pcs"}, {".DST", ".dst"}};
+  for (const auto& [asked, lower] : names) {
+    const SewingReport report = MakeSewingReport(d.design, d.colorList, test::CrossSettings(), asked);
+    const SewingReport expected = MakeSewingReport(d.design, d.colorList, test::CrossSettings(), lower);
+    EXPECT_EQ(report.extension, lower);
+    EXPECT_EQ(report.stitches, expected.stitches) << asked;
+    ASSERT_EQ(report.stops.size(), expected.stops.size()) << asked;
+    for (std::size_t k = 0; k < report.stops.size(); ++k) {
+      EXPECT_EQ(report.stops[k].thread, expected.stops[k].thread) << asked;
+      EXPECT_EQ(report.stops[k].stitches, expected.stops[k].stitches) << asked;
+    }
+  }
+}
+
+// A stitcher matches threads by the chart: each stop names the chart's colour, then the thread to load.
+TEST(SewingReport, StopsNameTheChartsColourBeforeTheThread) {
+  test::ReportDesign d = test::TwoColourDesign();
+  d.design.Colors[0].colorName = "Rose Red";
+  d.design.Colors[0].colorID = "321";
+  d.design.Colors[1].colorName = "Leaf Green";
+  d.design.Colors[1].colorID = "699";
+  // A back stitch in a colour the design's colours lack.
+  d.design.BackStitches = {{{0, 0}, {2, 0}, 0xFF13477D, 0}};
+  TTargetSettings settings = test::CrossSettings();
+  settings.SetWriteBackStitches(true);
+  const SewingReport report = MakeSewingReport(d.design, d.colorList, settings, ".pes");
+  std::vector<std::string> names;
+  for (const SewingStop& stop : report.stops) names.push_back(stop.chartName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Rose Red 321", "Leaf Green 699", "#13477D"}));
+
+  const std::string text = ReportText(report);
+  for (const char* line : {"   1  #AA0000  Rose Red 321 \u2014 Red (5)                           8 stitches",
+                           "   2  #00BB00  Leaf Green 699 \u2014 Moss Green (56)                 4 stitches",
+                           "   3  #13477D  #13477D \u2014 Ultramarine (21)                       2 stitches"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
 TEST(SewingReport, RefusesAFormatItCannotRead) {
   const test::ReportDesign d = test::TwoColourDesign();
   try {
