@@ -15,10 +15,14 @@ namespace {
 constexpr int TextInsetX = 3;
 constexpr int TextInsetY = 2;
 
-void DrawCellText(QPainter& painter, const QStyleOptionViewItem& option, const QString& text, bool wrap) {
+// A colour the settings leave out is drawn faint and struck through.
+void DrawCellText(QPainter& painter, const QStyleOptionViewItem& option, const QString& text, bool wrap,
+                  bool leftOut) {
   const QRect bounds = option.rect.adjusted(TextInsetX, TextInsetY, -TextInsetX, -TextInsetY);
-  painter.setPen(option.palette.color(QPalette::Text));
-  painter.setFont(option.font);
+  painter.setPen(option.palette.color(leftOut ? QPalette::PlaceholderText : QPalette::Text));
+  QFont font = option.font;
+  font.setStrikeOut(leftOut);
+  painter.setFont(font);
   if (wrap) {
     painter.drawText(bounds, Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap, text);
   } else {
@@ -68,24 +72,27 @@ void ColorGridDelegate::DrawContent(QPainter& painter, const QStyleOptionViewIte
   }
   const TColorInfo* info = RowInfo(data, row);
   if (!info) return;
+  const bool leftOut = data.leftOut && !data.leftOut(*RowColor(data, row)).isEmpty();
   if (position == 1) {
-    DrawCellText(painter, option, QString::fromStdString(info->colorName), false);
+    DrawCellText(painter, option, QString::fromStdString(info->colorName), false, leftOut);
   } else if (position == 2) {
-    DrawCellText(painter, option, QString::number(info->colorCount), true);
+    DrawCellText(painter, option, QString::number(info->colorCount), true, leftOut);
   }
 }
 
 bool ColorGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
   if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-  const TColorInfo* info = data_ ? RowInfo(data_(), index.row()) : nullptr;
+  const ColorGridData data = data_ ? data_() : ColorGridData{};
+  const TColorInfo* info = RowInfo(data, index.row());
   if (!info) {
     QToolTip::hideText();
     return false;
   }
-  QToolTip::showText(
-      event->globalPos(),
-      QStringLiteral("%1: %2").arg(QString::fromStdString(info->colorName)).arg(info->colorCount), view);
+  QString text = QStringLiteral("%1: %2").arg(QString::fromStdString(info->colorName)).arg(info->colorCount);
+  if (const QString why = data.leftOut ? data.leftOut(*RowColor(data, index.row())) : QString(); !why.isEmpty())
+    text += QStringLiteral("\nNot sewn: ") + why;
+  QToolTip::showText(event->globalPos(), text, view);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // The colour grid's cells. The grid holds no text: every cell is drawn from the opened design's
 // colour list and colour table, chosen by the column's position, not by which column it is.
 
+#include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <vector>
@@ -17,6 +18,8 @@ namespace moraveen {
 struct ColorGridData {
   const std::vector<TColorSymbols>* colorList = nullptr;
   const ColorTable* colors = nullptr;
+  // Why a colour is not sewn with the settings of the moment; empty when it is, or not known yet.
+  std::function<QString(TAlphaColor)> leftOut;
 };
 
 class ColorGridDelegate : public QStyledItemDelegate {

@@ -25,6 +25,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iostream>
 
 #include "common/Error.h"
 #include "common/FileBytes.h"
@@ -282,7 +283,8 @@ QWidget* TFMain::CreateDesignPage() {
       *Grid1->horizontalHeader(),
       [this] {
         const TStitch* design = session_.CurrentDesign();
-        return ColorGridData{session_.ColorSymbolList(), design ? design->Colors.get() : nullptr};
+        return ColorGridData{session_.ColorSymbolList(), design ? design->Colors.get() : nullptr,
+                             [this](TAlphaColor color) { return LeftOutReason(color); }};
       },
       Grid1));
 
@@ -685,11 +687,40 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
 
     RememberOpenedDesign(options_, fileName);
     OpenDialogCsd.initialFolder = LastOpenFolder(options_);
-    convertStatus_->hide();
+    ShowOpenWarnings();
   });
   Grid1->viewport()->update();
   UpdateCommands();
   SewAgain();
+}
+
+QString TFMain::LeftOutReason(TAlphaColor color) {
+  const SewnDesign* sewn = sewing_->Sewn();
+  const xkvFile* design = session_.CurrentDesignFile();
+  const TTargetSettings* settings = store_.TargetSettings();
+  if (!sewn || !design || !settings) return {};
+  const auto same = [color](TAlphaColor other) { return (other & 0xFFFFFFu) == (color & 0xFFFFFFu); };
+  if (std::ranges::any_of(sewn->report.stops, same, &SewingStop::designColor)) return {};
+  if (!settings->WriteBackStitches() && std::ranges::any_of(design->BackStitches, same, &TBackStitch::Color))
+    return QStringLiteral("its back stitches are left out (Write Backstitches is off)");
+  if (!sewingGroup_->Options().allStitches)
+    return QStringLiteral("its quarter stitches, knots or rhodes are sewn only with \"Sew quarter stitches, "
+                          "knots and rhodes\"");
+  return {};
+}
+
+void TFMain::ShowOpenWarnings() {
+  const DesignWarnings& warnings = openedEmbroidery_.empty() ? session_.Warnings() : DesignWarnings{};
+  if (warnings.empty()) {
+    convertStatus_->hide();
+    return;
+  }
+  QStringList lines;
+  for (const std::string& warning : warnings) {
+    lines << QString::fromStdString(warning);
+    std::cerr << "moraveen: warning: " << warning << '\n';
+  }
+  convertStatus_->ShowNote(lines.join(QLatin1Char('\n')));
 }
 
 void TFMain::BringForward(const std::string& fileName) {
@@ -882,6 +913,7 @@ void TFMain::ShowSewing() {
                                    : std::nullopt;
   LabelLongStitches->setText(QString::fromStdString(warning.value_or(std::string())));
   LabelLongStitches->setVisible(warning.has_value());
+  Grid1->viewport()->update();  // colours the settings leave out
 }
 
 void TFMain::ShowHoopFit() {

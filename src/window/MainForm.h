@@ -158,6 +158,11 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Sews the open design for the settings and options of the moment, once for all that show it,
   // off the window's thread; they show it when it is done.
   void SewAgain();
+  // What the open of a design found amiss though it opened (a file that ends early), in the status
+  // line and on the error output; the line is hidden when nothing was.
+  void ShowOpenWarnings();
+  // Why the colour grid's colour is not sewn with the settings of the moment; empty when it is.
+  QString LeftOutReason(TAlphaColor color);
   void ShowSewing();
   // Names a stitch style whose stitches would be too short at the cross size.
   void ShowStyleProblem();

@@ -62,10 +62,12 @@ QString ReportSummaryText(const SewingReport& report) {
   return text;
 }
 
-// The thread of a stop as the stitcher knows it.
+// The thread of a stop as the stitcher knows it: the chart's name first, the machine's beside it.
 QString ThreadName(const SewingStop& stop) {
-  return stop.thread.empty() ? QString::fromStdString(ColorHexName(stop.designColor))
-                             : QString::fromStdString(stop.thread);
+  const QString machine = stop.thread.empty() ? QString::fromStdString(ColorHexName(stop.designColor))
+                                              : QString::fromStdString(stop.thread);
+  if (stop.chartName.empty()) return machine;
+  return QString::fromStdString(stop.chartName) + QStringLiteral(" — ") + machine;
 }
 
 QString StopText(const SewingStop& stop) {

@@ -1,7 +1,10 @@
 // The colour grid draws its cells by column position from the colour list and colour table.
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTableWidget>
+#include <QToolTip>
 
 #include "WindowFixture.h"
 #include "window/ColorGrid.h"
@@ -118,6 +121,34 @@ TEST_F(WindowGridTest, DraggedNameColumnShowsSwatchesUnderItsHeader) {
   EXPECT_EQ(centre(0, 1), QColor(Qt::red));
   EXPECT_EQ(centre(1, 1), QColor(Qt::blue));
   EXPECT_NE(centre(0, 0), QColor(Qt::red));
+}
+
+// A colour sewn only as back stitches is marked while back stitches are off, and says why.
+TEST_F(WindowGridTest, ColoursTheSettingsLeaveOutAreMarked) {
+  ShowWindow();
+  OpenDesign(WriteDesign(
+      "back.xkv", TwoColourDesign().Color("Green", "G1", 0x00FF00, 1).BackStitch(0, 0, 4, 2, 0x00FF00)));
+  WaitForSewing();
+  auto* grid = Find<QTableWidget>("Grid1");
+  ASSERT_EQ(grid->rowCount(), 3);
+  const auto tip = [grid](int row) {
+    const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &help);
+    return QToolTip::text();
+  };
+  int green = -1;
+  for (int row = 0; row < 3; ++row) {
+    if (tip(row).startsWith(QStringLiteral("Green"))) green = row;
+  }
+  ASSERT_GE(green, 0);
+  EXPECT_TRUE(tip(green).contains(QStringLiteral("Not sewn: its back stitches are left out")))
+      << tip(green).toStdString();
+  EXPECT_FALSE(tip((green + 1) % 3).contains(QStringLiteral("Not sewn")));
+
+  Click("SwitchBackStitches");
+  WaitForSewing();
+  EXPECT_FALSE(tip(green).contains(QStringLiteral("Not sewn"))) << tip(green).toStdString();
 }
 
 }  // namespace

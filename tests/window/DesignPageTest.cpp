@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "WindowFixture.h"
+#include "window/ConvertStatus.h"
 #include "window/FitImage.h"
 
 namespace moraveen::test {
@@ -113,6 +114,23 @@ TEST_F(DesignPageTest, OpenErrorIsShownAndTheWindowStaysUsable) {
   OpenDesign(WriteDesign("other.xkv"));
   EXPECT_EQ(dialogs->messages.size(), 2u);
   EXPECT_TRUE(window.windowTitle().endsWith("other.xkv"));
+}
+
+// A design that ends inside its grid opens, and the status line says where it ends; the next design
+// that opens whole clears it.
+TEST_F(DesignPageTest, ADesignCutShortOpensWithAWarningInTheStatusLine) {
+  ShowWindow();
+  const DesignFileBuilder whole = TwoColourDesign();
+  OpenDesign(WriteDesign("cut.xkv", TwoColourDesign().TruncateAt(whole.OffsetOf("pixels") + 16 + 4 * 2)));
+  EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  auto* status = Find<ConvertStatus>("convertStatus");
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_TRUE(status->Text().startsWith(QStringLiteral("cut.xkv ends at byte ")))
+      << status->Text().toStdString();
+  EXPECT_TRUE(status->Text().contains(QStringLiteral("inside the grid"))) << status->Text().toStdString();
+
+  OpenDesign(WriteDesign("two.xkv"));
+  EXPECT_FALSE(status->isVisible());
 }
 
 TEST_F(DesignPageTest, ConvertProposesTheDesignPathAndWritesTheChosenFile) {

@@ -176,6 +176,17 @@ TEST_F(StitchInspectTest, TheColourStopListScrollsWithTheNeedle) {
   EXPECT_FALSE(shown(0));
 }
 
+// A stitcher matches threads by the chart: its name and number first, the machine's thread beside.
+TEST_F(StitchInspectTest, ColourStopsNameTheChartsThreadFirst) {
+  ShowStitches(TwoColourDesign());
+  auto* stops = Find<QListWidget>("colourStops");
+  ASSERT_EQ(stops->count(), 2);
+  EXPECT_TRUE(stops->item(0)->text().startsWith(QStringLiteral("1. Red R1 — ")))
+      << stops->item(0)->text().toStdString();
+  EXPECT_TRUE(stops->item(1)->text().startsWith(QStringLiteral("2. Blue B1 — ")))
+      << stops->item(1)->text().toStdString();
+}
+
 TEST_F(StitchInspectTest, HoverNamesTheStitchItsStopAndKind) {
   StitchView* view = ShowStitches(TwoColourDesign());
   StitchCanvas* canvas = view->Canvas();
@@ -185,7 +196,7 @@ TEST_F(StitchInspectTest, HoverNamesTheStitchItsStopAndKind) {
   const QPoint needle = canvas->NeedleAt()->toPoint();
   QHelpEvent help(QEvent::ToolTip, needle, canvas->mapToGlobal(needle));
   QApplication::sendEvent(canvas, &help);
-  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Stitch 45 of 60\ncolour stop 2")))
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Stitch 45 of 60\ncolour stop 2: Blue B1")))
       << QToolTip::text().toStdString();
 }
 
