@@ -90,7 +90,8 @@ bool ColorGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return false;
   }
   QString text = QStringLiteral("%1: %2").arg(QString::fromStdString(info->colorName)).arg(info->colorCount);
-  if (const QString why = data.leftOut ? data.leftOut(*RowColor(data, index.row())) : QString(); !why.isEmpty())
+  if (const QString why = data.leftOut ? data.leftOut(*RowColor(data, index.row())) : QString();
+      !why.isEmpty())
     text += QStringLiteral("\nNot sewn: ") + why;
   QToolTip::showText(event->globalPos(), text, view);
   return true;

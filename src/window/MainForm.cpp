@@ -704,8 +704,9 @@ QString TFMain::LeftOutReason(TAlphaColor color) {
   if (!settings->WriteBackStitches() && std::ranges::any_of(design->BackStitches, same, &TBackStitch::Color))
     return QStringLiteral("its back stitches are left out (Write Backstitches is off)");
   if (!sewingGroup_->Options().allStitches)
-    return QStringLiteral("its quarter stitches, knots or rhodes are sewn only with \"Sew quarter stitches, "
-                          "knots and rhodes\"");
+    return QStringLiteral(
+        "its quarter stitches, knots or rhodes are sewn only with \"Sew quarter stitches, "
+        "knots and rhodes\"");
   return {};
 }
 

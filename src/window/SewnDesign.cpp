@@ -20,10 +20,11 @@ struct Replaced {};
 std::optional<std::string> LongStitchWarning(double longestMm) {
   if (!(longestMm > kLongestStitch / 10.0)) return std::nullopt;
   char text[320];
-  std::snprintf(text, sizeof text,
-                "Stitches up to %.1f mm long: a machine sews stitches up to about %.0f mm well, longer ones snag "
-                "and loosen. Choose a smaller cross size, or a stitch style, which cuts them into pieces.",
-                longestMm, kLongestStitch / 10.0);
+  std::snprintf(
+      text, sizeof text,
+      "Stitches up to %.1f mm long: a machine sews stitches up to about %.0f mm well, longer ones snag "
+      "and loosen. Choose a smaller cross size, or a stitch style, which cuts them into pieces.",
+      longestMm, kLongestStitch / 10.0);
   return text;
 }
 

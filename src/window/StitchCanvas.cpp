@@ -22,6 +22,10 @@ constexpr double kZoomStep = 1.25;
 constexpr double kReach = 6;
 // Wheel and drag steps come faster than a large pattern is drawn: they are drawn together.
 constexpr int kRedrawDelayMs = 40;
+// About a tenth of a second of drawing: more is drawn off the window's thread, in chunks between
+// which a newer view can stop it.
+constexpr std::int32_t kPointsDrawnAtOnce = 250'000;
+constexpr std::int32_t kPointsPerChunk = 100'000;
 
 QColor FabricOf(TAlphaColor fabric) {
   return QColor::fromRgba(fabric == 0 ? 0xFFFFFFFFu : fabric | 0xFF000000u);
@@ -29,7 +33,15 @@ QColor FabricOf(TAlphaColor fabric) {
 
 }  // namespace
 
+struct StitchCanvas::PictureJob {
+  std::shared_ptr<const EmbPattern> pattern;
+  std::unique_ptr<StitchOut> stitchOut;
+  View view;
+  std::uint64_t number = 0;
+};
+
 StitchCanvas::StitchCanvas(QWidget* parent) : QWidget(parent) {
+  painter_.setMaxThreadCount(1);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMinimumSize(1, 1);
   setFocusPolicy(Qt::StrongFocus);
@@ -40,10 +52,18 @@ StitchCanvas::StitchCanvas(QWidget* parent) : QWidget(parent) {
   connect(redraw_, &QTimer::timeout, this, &StitchCanvas::Draw);
 }
 
-StitchCanvas::~StitchCanvas() = default;
+StitchCanvas::~StitchCanvas() {
+  // The drawing under way posts to this canvas: it ends first.
+  if (stopDrawing_) *stopDrawing_ = true;
+  painter_.waitForDone();
+}
 
 void StitchCanvas::SetPattern(std::shared_ptr<const EmbPattern> pattern, TAlphaColor fabric,
                               double threadWidthMm) {
+  // A drawing under way is of the pattern before.
+  if (stopDrawing_) *stopDrawing_ = true;
+  ++drawings_;
+  drawing_ = false;
   stitchOut_.reset();
   pattern_ = std::move(pattern);
   fabric_ = fabric;
@@ -56,7 +76,15 @@ void StitchCanvas::SetPattern(std::shared_ptr<const EmbPattern> pattern, TAlphaC
 void StitchCanvas::ShowUpTo(std::int32_t points, std::optional<std::int32_t> needle) {
   points_ = points;
   needle_ = needle;
-  if (stitchOut_ && !redraw_->isActive()) stitchOut_->DrawUpTo(points_);
+  // A short step forward goes on from the picture as drawn; anything else is drawn again.
+  const bool small = pattern_ && pattern_->size() <= kPointsDrawnAtOnce;
+  const bool current = stitchOut_ && !drawing_ && !redraw_->isActive() && drawn_ == View{scale_, origin_};
+  if (current &&
+      (small || (points >= stitchOut_->Drawn() && points - stitchOut_->Drawn() <= kPointsDrawnAtOnce))) {
+    stitchOut_->DrawUpTo(points_);
+  } else if (stitchOut_ || drawing_) {
+    redraw_->start();
+  }
   update();
 }
 
@@ -143,8 +171,11 @@ const QImage& StitchCanvas::Picture() const {
 
 void StitchCanvas::Draw() {
   redraw_->stop();
-  stitchOut_.reset();
+  if (stopDrawing_) *stopDrawing_ = true;
+  drawing_ = false;
   if (!pattern_ || width() <= 0 || height() <= 0) {
+    stitchOut_.reset();
+    drawnPattern_.reset();
     update();
     return;
   }
@@ -155,9 +186,43 @@ void StitchCanvas::Draw() {
   options.fabric = fabric_;
   options.jumps = jumps_;
   options.window = StitchOutWindow{size() * ratio, origin_};
-  stitchOut_ = std::make_unique<StitchOut>(*pattern_, options);
-  stitchOut_->DrawUpTo(points_);
-  drawn_ = {scale_, origin_};
+  auto drawing = std::make_shared<PictureJob>();
+  drawing->pattern = pattern_;
+  drawing->view = {scale_, origin_};
+  drawing->number = ++drawings_;
+  if (pattern_->size() <= kPointsDrawnAtOnce) {
+    drawing->stitchOut = std::make_unique<StitchOut>(*pattern_, options);
+    drawing->stitchOut->DrawUpTo(points_);
+    Drew(drawing);
+    return;
+  }
+  drawing_ = true;
+  auto stop = stopDrawing_ = std::make_shared<std::atomic<bool>>(false);
+  painter_.start([this, drawing, options, points = points_, stop] {
+    try {
+      auto stitchOut = std::make_unique<StitchOut>(*drawing->pattern, options);
+      for (std::int32_t done = 0; done < points;) {
+        if (*stop) return;
+        done = std::min(points, done + kPointsPerChunk);
+        stitchOut->DrawUpTo(done);
+      }
+      drawing->stitchOut = std::move(stitchOut);
+    } catch (...) {
+      return;  // no picture: the last one stays
+    }
+    QMetaObject::invokeMethod(
+        this, [this, drawing] { Drew(drawing); }, Qt::QueuedConnection);
+  });
+}
+
+void StitchCanvas::Drew(const std::shared_ptr<PictureJob>& drawing) {
+  if (drawing->number != drawings_) return;
+  drawing_ = false;
+  stitchOut_ = std::move(drawing->stitchOut);
+  drawnPattern_ = drawing->pattern;
+  drawn_ = drawing->view;
+  // The replay may have moved on while it was drawn.
+  if (stitchOut_->Drawn() != points_) ShowUpTo(points_, needle_);
   update();
 }
 
@@ -170,6 +235,10 @@ void StitchCanvas::paintEvent(QPaintEvent*) {
     const QPointF at = ToCanvas(drawn_.origin, {scale_, origin_});
     painter.setRenderHint(QPainter::SmoothPixmapTransform, k != 1);
     painter.drawImage(QRectF(at, QSizeF(size()) * k), stitchOut_->Picture());
+  }
+  if (!stitchOut_ && drawing_) {
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drawing the stitches…"));
   }
   if (const std::optional<QPointF> needle = NeedleAt()) {
     painter.setRenderHint(QPainter::Antialiasing);

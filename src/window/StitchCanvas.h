@@ -2,13 +2,15 @@
 
 // The picture of the Stitches view: a pattern drawn as the machine sews it, at any zoom. The
 // picture is drawn again for each zoom and position, so threads stay crisp however far one zooms
-// in; while that drawing waits, the last one is shown moved and scaled. A marker shows where the
-// needle is.
+// in; while that drawing waits, the last one is shown moved and scaled. A large pattern is drawn off
+// the window's thread, and a newer view stops a drawing under way. A marker shows where the needle is.
 
 #include <QImage>
 #include <QPointF>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +50,8 @@ class StitchCanvas : public QWidget {
   std::optional<QPointF> NeedleAt() const;
   // The drawn point nearest to `at` within a few pixels.
   std::optional<std::int32_t> PointAt(QPointF at) const;
+  // Whether a picture is being drawn off the window's thread.
+  bool Drawing() const { return drawing_; }
   // The picture as last drawn (device pixels), for tests and screenshots.
   const QImage& Picture() const;
 
@@ -66,9 +70,12 @@ class StitchCanvas : public QWidget {
   struct View {
     double scale = 4;
     QPointF origin;
+    bool operator==(const View&) const = default;
   };
+  struct PictureJob;
   void SetView(View view);
   void Draw();
+  void Drew(const std::shared_ptr<PictureJob>& drawing);
   QPointF ToCanvas(QPointF units, const View& view) const;
 
   std::shared_ptr<const EmbPattern> pattern_;
@@ -83,7 +90,12 @@ class StitchCanvas : public QWidget {
   QPointF origin_;
   bool fitted_ = true;  // follows the canvas's size until the user zooms or pans
   std::unique_ptr<StitchOut> stitchOut_;
-  View drawn_;  // the view stitchOut_ was drawn for
+  std::shared_ptr<const EmbPattern> drawnPattern_;  // what stitchOut_ draws: kept while it does
+  View drawn_;                                      // the view stitchOut_ was drawn for
+  QThreadPool painter_;
+  std::shared_ptr<std::atomic<bool>> stopDrawing_;
+  std::uint64_t drawings_ = 0;  // the latest drawing asked for; older ones are dropped
+  bool drawing_ = false;
   QTimer* redraw_ = nullptr;
   std::optional<QPointF> dragFrom_;
 };

@@ -219,6 +219,14 @@ TEST_F(StitchInspectTest, TheWindowAnswersWhileALargeDesignIsSewn) {
   EXPECT_EQ(window->SewnDesigns(), 2) << "the open's sewing, then only the last edit's";
   EXPECT_TRUE(Find<QLabel>("LabelHoopFit")->text().startsWith(QStringLiteral("Stitched 560.8 x 600.0 mm")))
       << Find<QLabel>("LabelHoopFit")->text().toStdString();
+
+  // Its stitch-out too is drawn off the window's thread.
+  int ticksWhileDrawing = 0;
+  StitchCanvas* canvas = Find<StitchView>("stitchView")->Canvas();
+  QObject::connect(&timer, &QTimer::timeout, [&] { ticksWhileDrawing += canvas->Drawing() ? 1 : 0; });
+  Click("btnStitches");
+  ASSERT_TRUE(QTest::qWaitFor([canvas] { return !canvas->Picture().isNull() && !canvas->Drawing(); }, 30000));
+  EXPECT_GE(ticksWhileDrawing, 1);
 }
 
 }  // namespace
