@@ -28,6 +28,8 @@ namespace {
 constexpr int ReportWidth = 220;
 // Clicking the slider's groove moves this share of the stitches, however many there are.
 constexpr int SliderPages = 25;
+// A file with a flood of colour changes lists its first stops only, as the thread sheet does.
+constexpr int MostListedStops = 500;
 
 // The report panel's head: counts, size, time and the kinds of stitches.
 QString ReportSummaryText(const SewingReport& report) {
@@ -71,10 +73,11 @@ QString ThreadName(const SewingStop& stop) {
 }
 
 QString StopText(const SewingStop& stop) {
-  QString text = QStringLiteral("%1. %2: %3 stitches, %4 m")
+  QString text = QStringLiteral("%1. %2: %3 %4, %5 m")
                      .arg(stop.order)
                      .arg(ThreadName(stop))
                      .arg(stop.stitches)
+                     .arg(stop.stitches == 1 ? QStringLiteral("stitch") : QStringLiteral("stitches"))
                      .arg(stop.lengthM, 0, 'f', 2);
   if (stop.chart && stop.chart->PartialOnly()) text += QStringLiteral(" (only quarters, knots or rhodes)");
   return text;
@@ -345,8 +348,15 @@ void StitchView::ShowPattern() {
 
   report_->setText(ReportSummaryText(sewing_.report));
   stops_->clear();
-  for (const SewingStop& stop : sewing_.report.stops) {
-    stops_->addItem(new QListWidgetItem(Swatch(stop.designColor), StopText(stop)));
+  const auto& all = sewing_.report.stops;
+  for (std::size_t k = 0; k < all.size() && k < std::size_t{MostListedStops}; ++k) {
+    stops_->addItem(new QListWidgetItem(Swatch(all[k].designColor), StopText(all[k])));
+  }
+  if (all.size() > std::size_t{MostListedStops}) {
+    auto* more =
+        new QListWidgetItem(QStringLiteral("… and %1 more colour stops").arg(all.size() - MostListedStops));
+    more->setFlags(Qt::NoItemFlags);
+    stops_->addItem(more);
   }
   problem_->hide();
   progress_->hide();
@@ -375,7 +385,8 @@ void StitchView::Replay(int stitches) {
       index > 0 ? std::optional<std::int32_t>(pointsForStitches_[index] - 1) : std::nullopt;
   canvas_->ShowUpTo(points, needle);
   position_->setText(QStringLiteral("stitch %1 of %2").arg(index).arg(StitchCount()));
-  if (const std::optional<int> stop = CurrentStop(); stop && *stop < stops_->count()) {
+  if (const std::optional<int> stop = CurrentStop();
+      stop && *stop < std::min<int>(stops_->count(), MostListedStops)) {
     stops_->setCurrentRow(*stop);
     stops_->scrollToItem(stops_->item(*stop));
   }

@@ -176,6 +176,24 @@ TEST_F(StitchInspectTest, TheColourStopListScrollsWithTheNeedle) {
   EXPECT_FALSE(shown(0));
 }
 
+// A flood of colour stops lists the first 500, as the thread sheet does, and says how many more.
+TEST_F(StitchInspectTest, TheColourStopListNamesTheFirst500Stops) {
+  // A DST file: its header, then a stitch and a colour change 510 times (511 stops), then the end.
+  std::string dst = std::string("LA:flood").append(512 - 8, ' ');
+  for (int i = 0; i < 510; ++i) dst += std::string("\x01\x00\x03\x00\x00\xC3", 6);
+  dst += std::string("\x00\x00\xF3", 3);
+  WriteFile(Root() / "flood.dst", dst);
+  ShowWindow();
+  OpenDesign((Root() / "flood.dst").string());
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  auto* stops = Find<QListWidget>("colourStops");
+  ASSERT_TRUE(QTest::qWaitFor([stops] { return stops->count() > 0; }));
+  ASSERT_EQ(stops->count(), 501);
+  EXPECT_TRUE(stops->item(499)->text().startsWith(QStringLiteral("500. ")))
+      << stops->item(499)->text().toStdString();
+  EXPECT_EQ(stops->item(500)->text(), QStringLiteral("… and 11 more colour stops"));
+}
+
 // A stitcher matches threads by the chart: its name and number first, the machine's thread beside.
 TEST_F(StitchInspectTest, ColourStopsNameTheChartsThreadFirst) {
   ShowStitches(TwoColourDesign());
