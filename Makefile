@@ -67,7 +67,8 @@ sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# FUZZ_SECONDS per target; findings go to $(FUZZ_BUILD)/fuzz-findings/<target>/.
+# FUZZ_SECONDS per target, as many targets at once as cores; findings go to
+# $(FUZZ_BUILD)/fuzz-findings/<target>/.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMORAVEEN_FUZZ=ON -DMORAVEEN_GUI=OFF \
 	  -DMORAVEEN_TESTS=OFF -DMORAVEEN_BENCHMARKS=OFF >/dev/null
