@@ -171,6 +171,10 @@ SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const T
 }
 
 SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed) {
+  return ReadAndReportEmbFile(fileName, speed).report;
+}
+
+ReadFileSewing ReadAndReportEmbFile(const std::string& fileName, SewingSpeed speed) {
   const EmbFormat* format = EmbroideryFormatOf(fileName);
   const std::string extension =
       format != nullptr ? std::string(format->extension) : LowerExtensionOf(fileName);
@@ -180,8 +184,10 @@ SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed
   const std::vector<std::uint8_t> bytes =
       ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
   // The pattern reader checks the whole file first, with messages that name it.
-  const std::unique_ptr<EmbPattern> pattern = read(bytes, fileName);
-  return ReportOfBytes(bytes, reader, *pattern, extension, speed);
+  ReadFileSewing sewing;
+  sewing.pattern = read(bytes, fileName);
+  sewing.report = ReportOfBytes(bytes, reader, *sewing.pattern, extension, speed);
+  return sewing;
 }
 
 }  // namespace moraveen

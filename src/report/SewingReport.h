@@ -4,6 +4,7 @@
 // format, read back from the file as that format writes it.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,13 @@ SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const T
 // (EmbroideryFormatOf); the stops take the file's thread colours as their design colours. An Error for an
 // extension without a reader and for a malformed file.
 SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed = {});
+
+// The same with the pattern read, from one read of the file.
+struct ReadFileSewing {
+  std::unique_ptr<EmbPattern> pattern;
+  SewingReport report;
+};
+ReadFileSewing ReadAndReportEmbFile(const std::string& fileName, SewingSpeed speed = {});
 
 // The extensions whose files the report reads.
 const std::vector<std::string>& ReportExtensions();

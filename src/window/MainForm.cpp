@@ -244,7 +244,11 @@ QWidget* TFMain::CreateDesignPage() {
   Image->setObjectName(QStringLiteral("Image"));
   stitchView_ = new StitchView(
       [this] {
-        if (!openedEmbroidery_.empty()) return SewingOfFile(openedEmbroidery_, ThreadWidthMm());
+        if (!openedEmbroidery_.empty()) {
+          Sewing file = openedFileSewing_;
+          file.threadWidthMm = ThreadWidthMm();
+          return file;
+        }
         if (const SewnDesign* sewn = sewing_->Sewn())
           return SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm());
         if (!sewing_->Problem().isEmpty()) throw Error(sewing_->Problem().toStdString());
@@ -682,6 +686,7 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
     } else {
       session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
       openedEmbroidery_.clear();
+      openedFileSewing_ = {};
       btnChart->setEnabled(true);
     }
 

@@ -20,6 +20,7 @@
 #include "stitches/SettingsCheck.h"
 #include "window/DialogSeam.h"
 #include "window/SewnDesign.h"
+#include "window/StitchView.h"
 
 class QAction;
 class QDoubleSpinBox;
@@ -41,7 +42,6 @@ class HoopChoice;
 class NavigationPane;
 class FabricCountChoice;
 class SewingGroup;
-class StitchView;
 class ToggleSwitch;
 
 // What the window reaches outside itself; tests replace each part.
@@ -188,6 +188,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
 
   // The embroidery file on show; empty when a design (or nothing) is open.
   std::string openedEmbroidery_;
+  Sewing openedFileSewing_;  // its pattern and report, as read
   FileDialogOptions OpenDialogCsd;
   FileDialogOptions SaveDialog1;
   QAction* OpenDesign = nullptr;

@@ -18,9 +18,11 @@
 namespace moraveen {
 
 void TFMain::ShowEmbroideryFile(const std::string& fileName) {
-  ReadEmbFile(fileName);
+  // Read once for all that shows it; a file the reader refuses leaves the open design as it was.
+  Sewing sewing = SewingOfFile(fileName, ThreadWidthMm());
   session_.Release();
   openedEmbroidery_ = fileName;
+  openedFileSewing_ = std::move(sewing);
   // The chart and the colour grid belong to designs.
   SetCaption("Moraveen  " + fileName);
   SetInfoBarVisible(false);

@@ -16,7 +16,6 @@
 #include <iterator>
 #include <utility>
 
-#include "output/ReadEmbFile.h"
 #include "pictures/StitchOut.h"
 #include "window/SewnDesign.h"
 #include "window/Shortcuts.h"
@@ -102,10 +101,11 @@ Sewing SewingOf(const SewnDesign& sewn, const xkvFile& design, double threadWidt
 }
 
 Sewing SewingOfFile(const std::string& fileName, double threadWidthMm) {
+  ReadFileSewing read = ReadAndReportEmbFile(fileName);
   Sewing sewing;
-  sewing.pattern = ReadEmbFile(fileName);
+  sewing.pattern = std::move(read.pattern);
   sewing.threadWidthMm = threadWidthMm;
-  sewing.report = MakeFileSewingReport(fileName);
+  sewing.report = std::move(read.report);
   return sewing;
 }
 
@@ -316,8 +316,9 @@ void StitchView::Rebuild() {
     ShowProblem(QStringLiteral("Open a design to see the stitches the machine will sew."));
     return;
   }
-  // The same pattern again (the hoop changed, say): the zoom and the replay stay as they are.
-  const bool same = sewing_.pattern == sewing.pattern;
+  // The same picture again (the hoop changed, say): the zoom and the replay stay as they are.
+  const bool same = sewing_.pattern == sewing.pattern && sewing_.threadWidthMm == sewing.threadWidthMm &&
+                    sewing_.fabric == sewing.fabric;
   sewing_ = std::move(sewing);
   if (!same) ShowPattern();
 }
