@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iostream>
@@ -47,6 +49,7 @@
 #include "window/HelpPage.h"
 #include "window/HoopChoice.h"
 #include "window/NavigationPane.h"
+#include "window/OffThread.h"
 #include "window/RecentFiles.h"
 #include "window/SewingGroup.h"
 #include "window/Shortcuts.h"
@@ -624,6 +627,12 @@ void TFMain::FormShow() {
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
+  // A file being written finishes first; the window closes after it.
+  if (working_) {
+    event->ignore();
+    QTimer::singleShot(100, this, &QWidget::close);
+    return;
+  }
   FormClose();
   event->accept();
 }
@@ -679,6 +688,11 @@ void TFMain::OpenDesignExecute() {
 }
 
 void TFMain::OpenDesignFile(const std::string& fileName) {
+  // A request from another start or a drop while a file is written waits for it.
+  if (working_) {
+    QTimer::singleShot(100, this, [this, fileName] { OpenDesignFile(fileName); });
+    return;
+  }
   RunCommand([&] {
     BusyCursor busy;
     if (IsEmbroideryFile(fileName)) {
@@ -748,11 +762,11 @@ void TFMain::dropEvent(QDropEvent* event) {
 }
 
 void TFMain::UpdateCommands() {
-  const bool open = session_.CurrentDesign() != nullptr || !openedEmbroidery_.empty();
+  const bool open = !working_ && (session_.CurrentDesign() != nullptr || !openedEmbroidery_.empty());
   btnConvert->setEnabled(open);
   btnThreadSheet->setEnabled(open);
   // Splitting needs the design's cells.
-  btnSplit->setEnabled(session_.CurrentDesign() != nullptr);
+  btnSplit->setEnabled(!working_ && session_.CurrentDesign() != nullptr);
 }
 
 void TFMain::btnConvertClick() {
@@ -799,13 +813,7 @@ void TFMain::ConvertDesign() {
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
   HoopOptions whole = hoopOptions_;
   whole.split = false;
-  std::vector<HoopedFile> files;
-  {
-    BusyCursor busy;
-    files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
-                           *store_.TargetSettings(), whole, sewingGroup_->Options(), Encoded::BesideTarget);
-    SaveHoopedFiles(files);
-  }
+  const std::vector<HoopedFile> files = EncodeAndSave(*fileName, whole, false);
   const HoopedFile& file = files.front();
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
   SewAgain();  // the fit and the report now name the format written
@@ -828,16 +836,7 @@ void TFMain::SplitDesign() {
   if (!fileName) return;
   HoopOptions split = hoopOptions_;
   split.split = true;
-  std::vector<HoopedFile> files;
-  {
-    BusyCursor busy;
-    files = *EncodeForHoop(*fileName, *session_.CurrentDesignFile(), *session_.ColorSymbolList(),
-                           *store_.TargetSettings(), split, sewingGroup_->Options(), Encoded::BesideTarget);
-    for (const HoopedFile& file : files) {
-      RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(session_.OpenedFileName()));
-    }
-    SaveHoopedFiles(files);
-  }
+  const std::vector<HoopedFile> files = EncodeAndSave(*fileName, split, true);
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
   SewAgain();
   std::string text = "Wrote " + std::to_string(files.size()) + (files.size() == 1 ? " part" : " parts") +
@@ -848,6 +847,33 @@ void TFMain::SplitDesign() {
   }
   if (files.size() > kListed) text += "\r\n…";
   ShowMessage(text);
+}
+
+std::vector<HoopedFile> TFMain::EncodeAndSave(const std::string& fileName, const HoopOptions& hoop,
+                                              bool parts) {
+  // The work reads copies: the settings may be edited while it runs.
+  const std::shared_ptr<const xkvFile> design = session_.SharedDesignFile();
+  const std::shared_ptr<const std::vector<TColorSymbols>> colorList = session_.SharedColorSymbolList();
+  const TTargetSettings settings = *store_.TargetSettings();
+  const SewingOptions sewing = sewingGroup_->Options();
+  const std::string input = session_.OpenedFileName();
+  std::vector<HoopedFile> files;
+  BusyCursor busy;
+  working_ = true;
+  UpdateCommands();
+  const auto done = qScopeGuard([this] {
+    working_ = false;
+    UpdateCommands();
+  });
+  RunOffThread([&] {
+    files = *EncodeForHoop(fileName, *design, *colorList, settings, hoop, sewing, Encoded::BesideTarget);
+    if (parts) {
+      for (const HoopedFile& file : files)
+        RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(input));
+    }
+    SaveHoopedFiles(files);
+  });
+  return files;
 }
 
 void TFMain::SaveThreadSheet() {

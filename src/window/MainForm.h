@@ -158,6 +158,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Sews the open design for the settings and options of the moment, once for all that show it,
   // off the window's thread; they show it when it is done.
   void SewAgain();
+  // Converts the open design for `fileName` off the window's thread and saves the files (the parts of
+  // a split with `parts`, none of which may be the design itself).
+  std::vector<HoopedFile> EncodeAndSave(const std::string& fileName, const HoopOptions& hoop, bool parts);
   // What the open of a design found amiss though it opened (a file that ends early), in the status
   // line and on the error output; the line is hidden when nothing was.
   void ShowOpenWarnings();
@@ -188,6 +191,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
 
   // The embroidery file on show; empty when a design (or nothing) is open.
   std::string openedEmbroidery_;
+  bool working_ = false;     // Convert or Split is writing: the commands wait
   Sewing openedFileSewing_;  // its pattern and report, as read
   FileDialogOptions OpenDialogCsd;
   FileDialogOptions SaveDialog1;

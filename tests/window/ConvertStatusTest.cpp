@@ -3,6 +3,8 @@
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include "WindowFixture.h"
 #include "settings/OptionsFile.h"
@@ -85,6 +87,34 @@ TEST_F(ConvertStatusTest, StitchesOver12MillimetresAreNamedOnTheSettingsPageAndO
   Find<QDoubleSpinBox>("SbCsHeight")->setValue(3);
   WaitForSewing();
   EXPECT_TRUE(label->isHidden());
+}
+
+// Convert writes a large design while the window goes on handling its events, and its commands
+// wait until the file is written.
+TEST_F(ConvertStatusTest, ALargeDesignIsWrittenWhileTheWindowAnswers) {
+  ShowWindow();
+  DesignFileBuilder large = TwoColourDesign().Size(200, 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) large.Cell(x, y, 0);
+  }
+  OpenDesign(WriteDesign("large.xkv", large));
+  WaitForSewing();
+  int ticks = 0;
+  bool convertWaited = true;
+  QTimer timer;
+  timer.setInterval(1);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    convertWaited = convertWaited && !Find<QPushButton>("btnConvert")->isEnabled();
+  });
+  dialogs->saveAnswers.push_back((Root() / "large.dst").string());
+  timer.start();
+  Click("btnConvert");
+  timer.stop();
+  EXPECT_GE(ticks, 1);
+  EXPECT_TRUE(convertWaited);
+  EXPECT_TRUE(Find<QPushButton>("btnConvert")->isEnabled());
+  EXPECT_TRUE(std::filesystem::exists(Root() / "large.dst"));
 }
 
 TEST_F(ConvertStatusTest, NothingWrittenNothingSaid) {
