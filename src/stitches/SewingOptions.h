@@ -17,7 +17,7 @@ struct SewingOptions {
   // Short stitches back and forth that lock the thread at the start and the end of every run.
   bool lockStitches = false;
   // A trim before every jump longer than this many millimetres, where the format has trims.
-  std::optional<double> trimJumpsMm;
+  std::optional<double> trimJumpsMm{};
   // How each cell is sewn; with `AsSet` the other fields below change nothing.
   StitchStyle style = StitchStyle::AsSet;
   // Times every leg (or half-leg) is sewn: 2 or 4 for half-leg styles, 1 or 2 for the others.
