@@ -19,7 +19,7 @@ struct ColorGridData {
   const std::vector<TColorSymbols>* colorList = nullptr;
   const ColorTable* colors = nullptr;
   // Why a colour is not sewn with the settings of the moment; empty when it is, or not known yet.
-  std::function<QString(TAlphaColor)> leftOut;
+  std::function<QString(TAlphaColor)> leftOut{};
 };
 
 class ColorGridDelegate : public QStyledItemDelegate {
