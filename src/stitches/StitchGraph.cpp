@@ -79,7 +79,9 @@ SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg) {
 }
 
 NeedlePath::NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle)
-    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle) {}
+    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle) {
+  FStitches.reserve(kBatch);
+}
 
 void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle) {
   // After a colour change (or a move) the thread is not yet held in the fabric: even where the
@@ -92,16 +94,16 @@ void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle) {
 }
 
 void NeedlePath::Enter(TPoint node) {
+  // EnterAt looks at the last entry of the pattern.
+  Flush();
   const TPoint p = PointOf(node);
   EnterAt(FPattern, p, FNeedle);
   FNeedle = p;
 }
 
-void NeedlePath::StitchTo(TPoint node) {
-  const TPoint p = PointOf(node);
-  if (p == FNeedle) return;
-  FPattern.addStitchAbs(p.X, p.Y, STITCH);
-  FNeedle = p;
+void NeedlePath::Flush() {
+  FPattern.addStitchesAbs(FStitches);
+  FStitches.clear();
 }
 
 }  // namespace moraveen

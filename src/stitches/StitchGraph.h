@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "design/UTypes.h"
 #include "stitches/Interfaces.h"
@@ -80,7 +81,8 @@ SpokeMask CellSpokes(StitchStyle style, TopLeg topLeg);
 // The spokes of a whole cell's top: the top diagonal, the horizontal bar for upright.
 SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg);
 
-// Appends a route to a pattern, node by node, and knows where the needle stands.
+// Appends a route to a pattern and knows where the needle stands. Stitches are
+// handed to the pattern in batches: Flush hands over the last of them.
 class NeedlePath {
  public:
   // `needle` is where the needle stands; none for the machine's origin.
@@ -90,15 +92,28 @@ class NeedlePath {
   void Enter(TPoint node);
   // One stitch to half-grid node `node`. Nodes coincide only at cell sizes the styles refuse; no
   // stitch is made where the needle already is.
-  void StitchTo(TPoint node);
+  void StitchTo(TPoint node) { StitchToPoint(PointOf(node)); }
+  // The same to point `at` in pattern units.
+  void StitchToPoint(TPoint at) {
+    if (at == FNeedle) return;
+    FStitches.push_back(at);
+    FNeedle = at;
+    if (FStitches.size() == kBatch) Flush();
+  }
+  // Hands the stitches made so far to the pattern.
+  void Flush();
   // Where the needle stands; the machine's origin before the first stitch.
   TPoint Needle() const { return FNeedle.value_or(TPoint{}); }
   TPoint PointOf(TPoint node) const { return HalfGridPoint(FMetrics, node.X, node.Y); }
 
  private:
+  // Small enough to stay in the cache between the route and the pattern.
+  static constexpr std::size_t kBatch = 4096;
+
   EmbPattern& FPattern;
   const CellMetrics FMetrics;
   std::optional<TPoint> FNeedle;
+  std::vector<TPoint> FStitches;  // not yet in the pattern
 };
 
 // Enters point `at` (pattern units) from the needle (nullopt: the machine's origin): a jump and a
