@@ -50,13 +50,6 @@ Spoke CornerSpoke(std::int32_t dx, std::int32_t dy) {
   return dx == 0 ? kBottomLeft : kBottomRight;
 }
 
-std::optional<Spoke> SpokeBetween(TPoint centre, TPoint node) {
-  const TPoint step{node.X - centre.X, node.Y - centre.Y};
-  for (std::size_t spoke = 0; spoke < kSpokeStep.size(); ++spoke)
-    if (kSpokeStep[spoke] == step) return static_cast<Spoke>(spoke);
-  return std::nullopt;
-}
-
 SpokeMask CellSpokes(StitchStyle style, TopLeg topLeg) {
   switch (style) {
     case StitchStyle::Cross:

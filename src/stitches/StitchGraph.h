@@ -59,8 +59,6 @@ constexpr SpokeMask kVerticalSpokes = SpokeBit(kTopMid) | SpokeBit(kBottomMid);
 
 // The spoke towards corner (dx, dy) of a cell, each 0 or 1: the corner a quarter stitch lies at.
 Spoke CornerSpoke(std::int32_t dx, std::int32_t dy);
-// The spoke from centre (ci, cj) to the neighbouring node (i, j); none when it is no neighbour.
-std::optional<Spoke> SpokeBetween(TPoint centre, TPoint node);
 // Half-grid node at the end of `spoke` of cell (x, y).
 inline TPoint SpokeEnd(TPoint cell, int spoke) {
   return {2 * cell.X + 1 + kSpokeStep[static_cast<std::size_t>(spoke)].X,

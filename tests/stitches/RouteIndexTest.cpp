@@ -1,13 +1,16 @@
-// The two indexes the routes lean on: whole points to dense numbers, and the nearest start left
-// among the parts not sewn yet.
+// The indexes the routes lean on: whole points to dense numbers, the cells around each cell of a
+// colour, and the nearest start left among the parts not sewn yet.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <limits>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "stitches/CellNeighbours.h"
 #include "stitches/NearestSites.h"
 #include "stitches/PointIndex.h"
 
@@ -27,6 +30,37 @@ TEST(PointIndex, FindsEveryPointThroughGrowthAndKeepsTheFirstNumber) {
     ASSERT_EQ(index.Find(points[k]), static_cast<std::int32_t>(k));
   EXPECT_EQ(index.Find({-4, 0}), -1);
   EXPECT_EQ(index.Find({0, 40}), -1);
+}
+
+// Against a look-up of every neighbour, over scattered cells with gaps and diagonal contacts, given
+// row by row and shuffled.
+TEST(CellNeighbours, FindsTheCellsAroundEachCellInAnyOrder) {
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    std::mt19937 random(seed);
+    std::set<std::pair<std::int32_t, std::int32_t>> taken;
+    for (int k = 0; k < 400; ++k)
+      taken.insert({static_cast<std::int32_t>(random() % 30), static_cast<std::int32_t>(random() % 30) - 5});
+    std::vector<TPoint> cells;
+    for (const auto& [y, x] : taken) cells.push_back({x, y});
+    for (const bool shuffled : {false, true}) {
+      if (shuffled) std::shuffle(cells.begin(), cells.end(), random);
+      const std::vector<std::int32_t> order = RowByRow(cells);
+      for (std::size_t k = 1; k < order.size(); ++k)
+        ASSERT_TRUE(CellBefore(cells[static_cast<std::size_t>(order[k - 1])],
+                               cells[static_cast<std::size_t>(order[k])]));
+      const std::vector<std::int32_t> around = CellNeighbours(cells, order);
+      for (std::size_t k = 0; k < cells.size(); ++k) {
+        for (std::size_t slot = 0; slot < 8; ++slot) {
+          const TPoint at{cells[k].X + kNeighbourOffset[slot].X, cells[k].Y + kNeighbourOffset[slot].Y};
+          const auto there = std::find(cells.begin(), cells.end(), at);
+          const std::int32_t expected =
+              there == cells.end() ? -1 : static_cast<std::int32_t>(there - cells.begin());
+          ASSERT_EQ(around[8 * k + slot], expected) << "seed " << seed << " cell " << k << " slot " << slot;
+          ASSERT_EQ(FindCell(cells, order, at), expected);
+        }
+      }
+    }
+  }
 }
 
 // Against a scan of every live site, over clustered points with repeats, while groups go.
