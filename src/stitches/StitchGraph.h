@@ -88,10 +88,8 @@ class NeedlePath {
 
   // Starts a line at half-grid node `node` (EnterAt).
   void Enter(TPoint node);
-  // One stitch to half-grid node `node`. Nodes coincide only at cell sizes the styles refuse; no
-  // stitch is made where the needle already is.
-  void StitchTo(TPoint node) { StitchToPoint(PointOf(node)); }
-  // The same to point `at` in pattern units.
+  // One stitch to point `at`, in pattern units: a half-grid node's PointOf. Nodes coincide only at
+  // cell sizes the styles refuse; no stitch is made where the needle already is.
   void StitchToPoint(TPoint at) {
     if (at == FNeedle) return;
     FStitches.push_back(at);
