@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "stitches/CellNeighbours.h"
@@ -63,21 +63,25 @@ TEST(CellNeighbours, FindsTheCellsAroundEachCellInAnyOrder) {
   }
 }
 
-// Against a scan of every live site, over clustered points with repeats, while groups go.
-TEST(NearestSites, AgreesWithAFullScanWhileGroupsAreRemoved) {
+// Against a scan of every live site, over clustered points with repeats, while groups go: with
+// many groups the tree is built for the first search; with few the searches scan the sites until
+// they outnumber the groups, and the tree is built over sites some of which are gone.
+class NearestSitesAgrees : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(NearestSitesAgrees, WithAFullScanWhileGroupsAreRemoved) {
+  const std::int32_t groupCount = GetParam();
   for (const std::uint32_t seed : {1u, 2u, 3u}) {
     std::mt19937 random(seed);
     std::vector<TPoint> points;
     std::vector<std::int32_t> groups;
-    const std::int32_t groupCount = 60;
     for (int k = 0; k < 900; ++k) {
-      const std::int32_t group = static_cast<std::int32_t>(random() % groupCount);
+      const std::int32_t group = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(groupCount));
       points.push_back({static_cast<std::int32_t>(group * 37 % 500 + random() % 40),
                         static_cast<std::int32_t>(group * 91 % 300 + random() % 40)});
       groups.push_back(group);
     }
     NearestSites sites(points, groups, groupCount);
-    std::vector<bool> removed(groupCount, false);
+    std::vector<bool> removed(static_cast<std::size_t>(groupCount), false);
     for (int round = 0; round < groupCount; ++round) {
       for (int probe = 0; probe < 5; ++probe) {
         const TPoint from{static_cast<std::int32_t>(random() % 700) - 100,
@@ -92,9 +96,10 @@ TEST(NearestSites, AgreesWithAFullScanWhileGroupsAreRemoved) {
             expected = static_cast<std::int32_t>(k);
           }
         }
-        ASSERT_EQ(sites.Nearest(from), std::optional(expected)) << "seed " << seed << " round " << round;
+        ASSERT_EQ(sites.Nearest(from), expected < 0 ? std::nullopt : std::optional(expected))
+            << "seed " << seed << " round " << round;
       }
-      const auto gone = static_cast<std::int32_t>(random() % groupCount);
+      const auto gone = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(groupCount));
       sites.RemoveGroup(gone);
       removed[static_cast<std::size_t>(gone)] = true;
     }
@@ -102,6 +107,9 @@ TEST(NearestSites, AgreesWithAFullScanWhileGroupsAreRemoved) {
     EXPECT_EQ(sites.Nearest({0, 0}), std::nullopt);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, NearestSitesAgrees, ::testing::Values(60, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "_groups"; });
 
 TEST(NearestSites, NoSitesFindsNothing) {
   NearestSites sites({}, {}, 0);
