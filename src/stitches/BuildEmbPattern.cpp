@@ -69,10 +69,15 @@ class PatternBuilder {
     GroupBackStitches();
     ReserveStitches();
     StitchAllCrosses();
+    // A stitch of the crosses runs within one cell: when no cell's diagonal is too long, only what
+    // comes after the crosses can hold a stitch to split.
+    const std::int64_t diagonal2 = Distance2({0, 0}, {FMetrics.cw, FMetrics.ch});
+    const std::int32_t shortBefore =
+        diagonal2 <= std::int64_t{kLongestStitch} * kLongestStitch ? FPattern.size() : 0;
     StitchAllBackStitches();
     // Nothing stitched leaves the needle where a machine starts: at the origin.
     FPattern.addStitchAbs(FPosition.X, FPosition.Y, END);
-    if (FSewing.style != StitchStyle::AsSet) SplitLongStitches(FPattern, kMaxStitchPoints);
+    if (FSewing.style != StitchStyle::AsSet) SplitLongStitches(FPattern, kMaxStitchPoints, shortBefore);
     if (FSewing.lockStitches) AddLockStitches(FPattern);
     if (FSewing.trimJumpsMm) AddTrims(FPattern, *FSewing.trimJumpsMm);
   }

@@ -1,7 +1,6 @@
 #pragma once
 
-// Numbered things joined into parts (union-find): which region a cell belongs to, which part of a
-// set of legs a corner belongs to.
+// Numbered things joined into parts (union-find): which part of a set of legs a corner belongs to.
 
 #include <algorithm>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <bit>
 
-#include "stitches/DisjointSets.h"
+#include "stitches/CellNeighbours.h"
 #include "stitches/NearestSites.h"
 #include "stitches/PointIndex.h"
 
@@ -23,9 +23,6 @@ struct Unit {
   SpokeMask top = 0;  // the spokes finished last
 };
 
-constexpr std::array<TPoint, 8> kNeighbourOffset{
-    {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 // The other cells a spoke's end belongs to (three for a corner, one for a midpoint), and the
 // spoke of theirs that ends there.
 struct Sharer {
@@ -37,17 +34,18 @@ struct SharerList {
   std::array<Sharer, 3> sharers{};
 };
 
-const std::array<SharerList, 8> kSharers = [] {
+constexpr std::array<SharerList, 8> kSharers = [] {
   std::array<SharerList, 8> lists{};
   for (std::size_t spoke = 0; spoke < 8; ++spoke) {
     const TPoint end = kSpokeStep[spoke];
     for (std::size_t slot = 0; slot < 8; ++slot) {
       // The neighbour's centre lies two half-steps away per cell.
       const TPoint step{end.X - 2 * kNeighbourOffset[slot].X, end.Y - 2 * kNeighbourOffset[slot].Y};
-      if (std::abs(step.X) > 1 || std::abs(step.Y) > 1) continue;
-      const std::optional<Spoke> theirs = SpokeBetween({0, 0}, step);
-      lists[spoke].sharers[static_cast<std::size_t>(lists[spoke].count++)] = {
-          slot, static_cast<std::uint8_t>(*theirs)};
+      for (std::size_t theirs = 0; theirs < 8; ++theirs) {
+        if (kSpokeStep[theirs] == step)
+          lists[spoke].sharers[static_cast<std::size_t>(lists[spoke].count++)] = {
+              slot, static_cast<std::uint8_t>(theirs)};
+      }
     }
   }
   return lists;
@@ -55,16 +53,24 @@ const std::array<SharerList, 8> kSharers = [] {
 
 // The longest loop: seven spokes out and back twice, the entry spoke once more (four passes).
 constexpr int kMaxExcursions = 16;
+// A node of a unit's loop: the end of spoke 0..7, or the cell's centre.
+constexpr std::uint8_t kCentre = 8;
 
-// A unit's loop being sewn: positions 0 and `last` are the entry node, odd positions the centre,
-// the even ones between the ends of the excursions.
+// A unit's loop: the entry node, then the centre and the end of each excursion in turn, then the
+// centre and the entry node again.
+struct Loop {
+  std::uint8_t last = 0;  // the position of the final entry node
+  std::array<std::uint8_t, 2 * kMaxExcursions + 3> node{};
+};
+
+// A unit's loop being sewn.
 struct Frame {
   std::int32_t unit;
+  TPoint origin;      // the cell's top-left corner, in pattern units
+  SpokeMask pending;  // the spokes whose spliced units are still to come
   std::uint8_t position;
-  std::uint8_t last;
-  bool arrived;  // the units spliced in at this position have been pushed
-  std::uint8_t entry;
-  std::array<std::uint8_t, kMaxExcursions> excursion;
+  bool started;  // the units spliced in at the entry node have been pushed
+  Loop loop;
 };
 
 class HalfLegRouter {
@@ -72,13 +78,20 @@ class HalfLegRouter {
   HalfLegRouter(const StyledColour& colour, StitchStyle style, int passes, TopLeg topLeg)
       : FPasses(passes),
         FBottomDiagonal(BottomDiagonal(topLeg)),
-        FIndex(colour.cells.size() + colour.quarters.size()) {
-    BuildUnits(colour, style, topLeg);
-    FindNeighbours();
+        FCellSpokes(CellSpokes(style, topLeg)),
+        FCellTop(CellTopSpokes(style, topLeg)) {
+    BuildUnits(colour, topLeg);
   }
 
   void Sew(NeedlePath& path) {
-    FindRegions();
+    for (int node = 0; node <= kCentre; ++node) {
+      const TPoint end = node == kCentre ? CentreOf({0, 0}) : SpokeEnd({0, 0}, node);
+      FNodeOffset[static_cast<std::size_t>(node)] = path.PointOf(end);
+    }
+    FCellSize = path.PointOf({2, 2});
+    // A whole cell's loop depends on its entry spoke only.
+    for (std::uint8_t entry = 0; entry < 8; ++entry)
+      if ((FCellSpokes & SpokeBit(entry)) != 0) FCellLoops[entry] = MakeLoop(FCellSpokes, FCellTop, entry);
     std::vector<TPoint> points;
     std::vector<std::int32_t> groups;
     std::vector<std::int32_t> siteUnit;
@@ -94,23 +107,24 @@ class HalfLegRouter {
       for (int spoke = 0; spoke < 8; ++spoke) {
         if ((starts & SpokeBit(spoke)) == 0) continue;
         points.push_back(path.PointOf(SpokeEnd(unit.cell, spoke)));
-        groups.push_back(FRegion[u]);
+        groups.push_back(static_cast<std::int32_t>(u));
         siteUnit.push_back(static_cast<std::int32_t>(u));
         siteSpoke.push_back(static_cast<std::uint8_t>(spoke));
       }
     }
-    NearestSites sites(points, groups, FRegionCount);
+    // Sites are grouped by unit: a region's units leave the search when its tree has grown.
+    NearestSites sites(points, groups, static_cast<std::int32_t>(FUnits.size()));
     FState.assign(FUnits.size(), kUnseen);
     FParent.assign(FUnits.size(), -1);
     FParentSpoke.assign(FUnits.size(), 0);
     FEntry.assign(FUnits.size(), 0);
     FFirstChild.assign(FUnits.size(), -1);
     FNextSibling.assign(FUnits.size(), -1);
-    FSpliced.assign(FUnits.size(), 0);
+    FChildSpokes.assign(FUnits.size(), 0);
     while (const std::optional<std::int32_t> site = sites.Nearest(path.Needle())) {
       const auto k = static_cast<std::size_t>(*site);
-      sites.RemoveGroup(groups[k]);
       GrowTree(siteUnit[k], siteSpoke[k]);
+      for (const std::int32_t u : FTree) sites.RemoveGroup(u);
       path.Enter(SpokeEnd(FUnits[static_cast<std::size_t>(siteUnit[k])].cell, siteSpoke[k]));
       SewTree(path, siteUnit[k]);
     }
@@ -119,20 +133,22 @@ class HalfLegRouter {
  private:
   enum State : std::uint8_t { kUnseen, kQueuedOther, kQueuedTop, kInTree };
 
-  void BuildUnits(const StyledColour& colour, StitchStyle style, TopLeg topLeg) {
+  // Units are numbered whole cells first, in the colour's order, then the quarter stars in the
+  // order of their first quarter.
+  void BuildUnits(const StyledColour& colour, TopLeg topLeg) {
     FUnits.reserve(colour.cells.size() + colour.quarters.size());
-    const SpokeMask cellSpokes = CellSpokes(style, topLeg);
-    const SpokeMask cellTop = CellTopSpokes(style, topLeg);
-    for (const TPoint& cell : colour.cells) {
-      FIndex.Insert(cell, static_cast<std::int32_t>(FUnits.size()));
-      FUnits.push_back({cell, cellSpokes, cellTop});
-    }
+    for (const TPoint& cell : colour.cells) FUnits.push_back({cell, FCellSpokes, FCellTop});
+    std::vector<std::int32_t> byCell = RowByRow(colour.cells);
     const auto whole = static_cast<std::int32_t>(FUnits.size());
+    PointIndex stars(colour.quarters.size());
     for (const TPoint& quarter : colour.quarters) {
       const TPoint cell{quarter.X / 2, quarter.Y / 2};
       const SpokeMask bit = SpokeBit(CornerSpoke(quarter.X % 2, quarter.Y % 2));
-      const std::int32_t u = FIndex.Insert(cell, static_cast<std::int32_t>(FUnits.size()));
-      if (u == static_cast<std::int32_t>(FUnits.size())) FUnits.push_back({cell, 0, 0});
+      std::int32_t u = FindCell(colour.cells, byCell, cell);
+      if (u < 0) {
+        u = stars.Insert(cell, static_cast<std::int32_t>(FUnits.size()));
+        if (u == static_cast<std::int32_t>(FUnits.size())) FUnits.push_back({cell, 0, 0});
+      }
       // A quarter on a spoke its whole cell sews already adds nothing; one the cell's style leaves
       // out (a diagonal in an upright cell) joins the cell's star.
       FUnits[static_cast<std::size_t>(u)].spokes |= bit;
@@ -140,44 +156,19 @@ class HalfLegRouter {
     // The quarters of a cell on their own finish with the top diagonal, like a cross.
     for (std::size_t u = static_cast<std::size_t>(whole); u < FUnits.size(); ++u)
       FUnits[u].top = FUnits[u].spokes & TopDiagonal(topLeg);
-  }
-
-  // The units of the eight cells around each unit, looked up once: the regions and every tree
-  // walk them again.
-  void FindNeighbours() {
-    FNeighbours.assign(8 * FUnits.size(), -1);
-    for (std::size_t u = 0; u < FUnits.size(); ++u) {
-      const TPoint cell = FUnits[u].cell;
-      for (std::size_t slot = 0; slot < 8; ++slot) {
-        const TPoint offset = kNeighbourOffset[slot];
-        FNeighbours[8 * u + slot] = FIndex.Find({cell.X + offset.X, cell.Y + offset.Y});
-      }
+    // The units of the eight cells around each unit, looked up once: the sites and every tree
+    // walk them again.
+    std::vector<TPoint> cells(FUnits.size());
+    for (std::size_t u = 0; u < FUnits.size(); ++u) cells[u] = FUnits[u].cell;
+    if (FUnits.size() > colour.cells.size()) {
+      const auto before = [&cells](std::int32_t a, std::int32_t b) {
+        return CellBefore(cells[static_cast<std::size_t>(a)], cells[static_cast<std::size_t>(b)]);
+      };
+      for (auto u = whole; u < static_cast<std::int32_t>(FUnits.size()); ++u) byCell.push_back(u);
+      std::sort(byCell.begin() + whole, byCell.end(), before);
+      std::inplace_merge(byCell.begin(), byCell.begin() + whole, byCell.end(), before);
     }
-  }
-
-  // Calls f(v, spoke of v) for every other unit whose spokes end on the end of `spoke` of unit u.
-  template <typename F>
-  void ForEachSharer(std::int32_t u, int spoke, F&& f) const {
-    const SharerList& list = kSharers[static_cast<std::size_t>(spoke)];
-    for (int k = 0; k < list.count; ++k) {
-      const Sharer& sharer = list.sharers[static_cast<std::size_t>(k)];
-      const std::int32_t v = FNeighbours[8 * static_cast<std::size_t>(u) + sharer.slot];
-      if (v >= 0 && (FUnits[static_cast<std::size_t>(v)].spokes & SpokeBit(sharer.spoke)) != 0)
-        f(v, static_cast<Spoke>(sharer.spoke));
-    }
-  }
-
-  // Units sharing a node are in one region.
-  void FindRegions() {
-    DisjointSets regions(FUnits.size());
-    for (std::size_t u = 0; u < FUnits.size(); ++u) {
-      for (int spoke = 0; spoke < 8; ++spoke) {
-        if ((FUnits[u].spokes & SpokeBit(spoke)) == 0) continue;
-        ForEachSharer(static_cast<std::int32_t>(u), spoke,
-                      [&](std::int32_t v, int) { regions.Join(static_cast<std::int32_t>(u), v); });
-      }
-    }
-    FRegion = regions.Parts(FRegionCount);
+    FNeighbours = CellNeighbours(cells, byCell);
   }
 
   // Breadth first from the root, taking a link into a unit at one of its top-leg ends while
@@ -185,6 +176,7 @@ class HalfLegRouter {
   void GrowTree(std::int32_t root, std::uint8_t entry) {
     FTopQueue.clear();
     FOtherQueue.clear();
+    FTree.clear();
     std::size_t topHead = 0;
     std::size_t otherHead = 0;
     FEntry[static_cast<std::size_t>(root)] = entry;
@@ -198,131 +190,146 @@ class HalfLegRouter {
       } else {
         break;
       }
-      if (FState[static_cast<std::size_t>(v)] == kInTree) continue;
-      const std::int32_t parent = FParent[static_cast<std::size_t>(v)];
-      FNextSibling[static_cast<std::size_t>(v)] = FFirstChild[static_cast<std::size_t>(parent)];
-      FFirstChild[static_cast<std::size_t>(parent)] = v;
+      const auto k = static_cast<std::size_t>(v);
+      if (FState[k] == kInTree) continue;
+      const auto parent = static_cast<std::size_t>(FParent[k]);
+      FNextSibling[k] = FFirstChild[parent];
+      FFirstChild[parent] = v;
+      FChildSpokes[parent] |= SpokeBit(FParentSpoke[k]);
       AddToTree(v);
     }
   }
 
+  // Queues the units that share a node with u, the nodes in spoke order; a unit already queued
+  // over another link is queued again when this one reaches its top.
   void AddToTree(std::int32_t u) {
     FState[static_cast<std::size_t>(u)] = kInTree;
-    const SpokeMask spokes = FUnits[static_cast<std::size_t>(u)].spokes;
-    for (int spoke = 0; spoke < 8; ++spoke) {
-      if ((spokes & SpokeBit(spoke)) == 0) continue;
-      ForEachSharer(u, spoke, [&](std::int32_t v, Spoke towards) {
+    FTree.push_back(u);
+    const std::int32_t* around = &FNeighbours[8 * static_cast<std::size_t>(u)];
+    for (unsigned spokes = FUnits[static_cast<std::size_t>(u)].spokes; spokes != 0; spokes &= spokes - 1) {
+      const int spoke = std::countr_zero(spokes);
+      const SharerList& list = kSharers[static_cast<std::size_t>(spoke)];
+      for (int s = 0; s < list.count; ++s) {
+        const Sharer& sharer = list.sharers[static_cast<std::size_t>(s)];
+        const std::int32_t v = around[sharer.slot];
+        if (v < 0) continue;
         const auto k = static_cast<std::size_t>(v);
-        const bool onTop = (FUnits[k].top & SpokeBit(towards)) != 0;
-        if (FState[k] == kInTree || FState[k] == kQueuedTop || (FState[k] == kQueuedOther && !onTop)) return;
+        const State state = FState[k];
+        if (state == kInTree || state == kQueuedTop) continue;
+        const SpokeMask towards = SpokeBit(sharer.spoke);
+        if ((FUnits[k].spokes & towards) == 0) continue;
+        const bool onTop = (FUnits[k].top & towards) != 0;
+        if (state == kQueuedOther && !onTop) continue;
         FState[k] = onTop ? kQueuedTop : kQueuedOther;
         FParent[k] = u;
         FParentSpoke[k] = static_cast<std::uint8_t>(spoke);
-        FEntry[k] = towards;
+        FEntry[k] = sharer.spoke;
         (onTop ? FTopQueue : FOtherQueue).push_back(v);
-      });
+      }
     }
   }
 
   // The order of the excursions: the upright bars (vertical, then horizontal), the bottom
   // diagonal, the top diagonal, and the unit's top last; the entry spoke's extra passes go before
   // the other spokes of its rank, so the last excursion is the other end of the top.
-  int RankOf(const Unit& unit, int spoke) const {
-    const SpokeMask bit = SpokeBit(spoke);
-    if ((unit.top & bit) != 0) return 4;
-    if ((kVerticalSpokes & bit) != 0) return 0;
-    if ((kHorizontalSpokes & bit) != 0) return 1;
-    return (FBottomDiagonal & bit) != 0 ? 2 : 3;
-  }
-
-  Frame MakeFrame(std::int32_t u) const {
-    const Unit& unit = FUnits[static_cast<std::size_t>(u)];
-    const std::uint8_t entry = FEntry[static_cast<std::size_t>(u)];
-    std::array<int, 8> spokes{};
-    int count = 0;
-    for (int spoke = 0; spoke < 8; ++spoke)
-      if ((unit.spokes & SpokeBit(spoke)) != 0) spokes[static_cast<std::size_t>(count++)] = spoke;
-    const auto before = [&](int a, int b) {
-      const int ra = RankOf(unit, a), rb = RankOf(unit, b);
-      if (ra != rb) return ra < rb;
-      if ((a == entry) != (b == entry)) return a == entry;
-      return a < b;
-    };
-    // Eight at most: an insertion sort.
-    for (int k = 1; k < count; ++k)
-      for (int m = k;
-           m > 0 && before(spokes[static_cast<std::size_t>(m)], spokes[static_cast<std::size_t>(m - 1)]); --m)
-        std::swap(spokes[static_cast<std::size_t>(m)], spokes[static_cast<std::size_t>(m - 1)]);
-    Frame frame{u, 0, 0, false, entry, {}};
-    int excursions = 0;
-    for (int k = 0; k < count; ++k) {
-      const int spoke = spokes[static_cast<std::size_t>(k)];
+  Loop MakeLoop(SpokeMask spokes, SpokeMask top, std::uint8_t entry) const {
+    const auto rest = static_cast<SpokeMask>(spokes & ~top);
+    const std::array<SpokeMask, 5> ranks{static_cast<SpokeMask>(rest & kVerticalSpokes),
+                                         static_cast<SpokeMask>(rest & kHorizontalSpokes),
+                                         static_cast<SpokeMask>(rest & FBottomDiagonal),
+                                         static_cast<SpokeMask>(rest & kCornerSpokes & ~FBottomDiagonal),
+                                         static_cast<SpokeMask>(spokes & top)};
+    Loop loop;
+    std::size_t at = 0;
+    loop.node[at++] = entry;
+    const auto add = [&](int spoke) {
       const int times = spoke == entry ? (FPasses - 2) / 2 : FPasses / 2;
-      for (int t = 0; t < times; ++t)
-        frame.excursion[static_cast<std::size_t>(excursions++)] = static_cast<std::uint8_t>(spoke);
+      for (int t = 0; t < times; ++t) {
+        loop.node[at++] = kCentre;
+        loop.node[at++] = static_cast<std::uint8_t>(spoke);
+      }
+    };
+    for (const SpokeMask rank : ranks) {
+      if ((rank & SpokeBit(entry)) != 0) add(entry);
+      for (unsigned others = rank & ~SpokeBit(entry); others != 0; others &= others - 1)
+        add(std::countr_zero(others));
     }
-    frame.last = static_cast<std::uint8_t>(2 * excursions + 2);
-    return frame;
+    loop.node[at++] = kCentre;
+    loop.node[at] = entry;
+    loop.last = static_cast<std::uint8_t>(at);
+    return loop;
   }
 
-  // The spoke whose end the frame stands on; -1 at the centre.
-  static int SpokeAt(const Frame& f) {
-    if (f.position == 0 || f.position == f.last) return f.entry;
-    if (f.position % 2 != 0) return -1;
-    return f.excursion[static_cast<std::size_t>(f.position / 2 - 1)];
-  }
-
-  TPoint NodeAt(const Frame& f) const {
-    const TPoint cell = FUnits[static_cast<std::size_t>(f.unit)].cell;
-    const int spoke = SpokeAt(f);
-    return spoke < 0 ? CentreOf(cell) : SpokeEnd(cell, spoke);
+  void PushFrame(std::int32_t u) {
+    const auto k = static_cast<std::size_t>(u);
+    const Unit& unit = FUnits[k];
+    const std::uint8_t entry = FEntry[k];
+    FFrames.push_back({u,
+                       {FCellSize.X * unit.cell.X, FCellSize.Y * unit.cell.Y},
+                       FChildSpokes[k],
+                       0,
+                       false,
+                       unit.spokes == FCellSpokes && unit.top == FCellTop
+                           ? FCellLoops[entry]
+                           : MakeLoop(unit.spokes, unit.top, entry)});
   }
 
   // Walks the loops of the tree from the root's entry node, where the needle stands.
   void SewTree(NeedlePath& path, std::int32_t root) {
-    FFrames.assign(1, MakeFrame(root));
+    FFrames.clear();
+    PushFrame(root);
     while (!FFrames.empty()) {
       Frame& f = FFrames.back();
-      if (!f.arrived) {
-        f.arrived = true;
-        const int spoke = SpokeAt(f);
-        const std::int32_t u = f.unit;
-        if (spoke >= 0 && (FSpliced[static_cast<std::size_t>(u)] & SpokeBit(spoke)) == 0) {
-          FSpliced[static_cast<std::size_t>(u)] |= SpokeBit(spoke);
-          // The list runs from the child added last, so the one added first ends on top.
-          for (std::int32_t c = FFirstChild[static_cast<std::size_t>(u)]; c >= 0;
-               c = FNextSibling[static_cast<std::size_t>(c)]) {
-            if (FParentSpoke[static_cast<std::size_t>(c)] == spoke) FFrames.push_back(MakeFrame(c));
-          }
-          continue;
-        }
+      if (!f.started) {
+        f.started = true;
+        if (Splice(f)) continue;
       }
-      if (f.position == f.last) {
-        FFrames.pop_back();
-        continue;
+      // On round the loop until it ends, or until units are spliced in where it stands.
+      const Loop& loop = f.loop;
+      while (f.position != loop.last) {
+        const std::uint8_t node = loop.node[++f.position];
+        const TPoint offset = FNodeOffset[node];
+        path.StitchToPoint({f.origin.X + offset.X, f.origin.Y + offset.Y});
+        if (node != kCentre && (f.pending & SpokeBit(node)) != 0) break;
       }
-      ++f.position;
-      f.arrived = false;
-      path.StitchTo(NodeAt(f));
+      if (!Splice(f)) FFrames.pop_back();
     }
+  }
+
+  // Pushes the units spliced in where frame `f` stands, the first time it stands there; false
+  // when there are none. Pushing may move `f`.
+  bool Splice(Frame& f) {
+    const std::uint8_t node = f.loop.node[f.position];
+    if (node == kCentre || (f.pending & SpokeBit(node)) == 0) return false;
+    f.pending &= static_cast<SpokeMask>(~SpokeBit(node));
+    const std::int32_t u = f.unit;
+    // The list runs from the child added last, so the one added first ends on top.
+    for (std::int32_t c = FFirstChild[static_cast<std::size_t>(u)]; c >= 0;
+         c = FNextSibling[static_cast<std::size_t>(c)]) {
+      if (FParentSpoke[static_cast<std::size_t>(c)] == node) PushFrame(c);
+    }
+    return true;
   }
 
   const int FPasses;
   const SpokeMask FBottomDiagonal;
+  const SpokeMask FCellSpokes;  // of a whole cell
+  const SpokeMask FCellTop;
+  std::array<TPoint, kCentre + 1> FNodeOffset{};  // from a cell's top-left corner, in pattern units
+  TPoint FCellSize{};
+  std::array<Loop, 8> FCellLoops{};       // a whole cell's loop, by entry spoke
   std::vector<Unit> FUnits;               // whole cells first, then the quarter stars
-  PointIndex FIndex;                      // cell to unit
   std::vector<std::int32_t> FNeighbours;  // 8 per unit, in the order of kNeighbourOffset; -1: none
-  std::vector<std::int32_t> FRegion;
-  std::int32_t FRegionCount = 0;
   std::vector<State> FState;
   std::vector<std::int32_t> FParent;
   std::vector<std::uint8_t> FParentSpoke;  // where on the parent a unit is spliced in
   std::vector<std::uint8_t> FEntry;        // the spoke a unit's loop starts and ends on
   std::vector<std::int32_t> FFirstChild;
   std::vector<std::int32_t> FNextSibling;
-  std::vector<SpokeMask> FSpliced;  // the spokes whose children are sewn
+  std::vector<SpokeMask> FChildSpokes;  // the spokes units are spliced in at
   std::vector<std::int32_t> FTopQueue;
   std::vector<std::int32_t> FOtherQueue;
+  std::vector<std::int32_t> FTree;  // the units of the region being sewn
   std::vector<Frame> FFrames;
 };
 

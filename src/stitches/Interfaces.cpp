@@ -1,5 +1,6 @@
 #include "stitches/Interfaces.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <unordered_set>
@@ -82,6 +83,32 @@ void PointsDirect::reserve(std::int32_t points) {
   if (needed > capacity_()) setCapacity(static_cast<std::int32_t>(needed));
 }
 
+void PointsDirect::add(std::span<const TPoint> points) {
+  if (points.empty()) return;
+  ensureCapacity(count + 2 * static_cast<std::int32_t>(points.size()));
+  TPoint low = points.front(), high = low;
+  for (const TPoint& p : points) {
+    low = {std::min(low.X, p.X), std::min(low.Y, p.Y)};
+    high = {std::max(high.X, p.X), std::max(high.Y, p.Y)};
+  }
+  if (std::int32_t* out = PointList.narrowData()) {
+    out += count;
+    for (const TPoint& p : points) {
+      *out++ = p.X;
+      *out++ = p.Y;
+    }
+  } else {
+    auto at = static_cast<std::size_t>(count);
+    for (const TPoint& p : points) {
+      PointList.set(at++, static_cast<double>(p.X));
+      PointList.set(at++, static_cast<double>(p.Y));
+    }
+  }
+  count += 2 * static_cast<std::int32_t>(points.size());
+  widenBounds(low.X, low.Y);
+  widenBounds(high.X, high.Y);
+}
+
 void PointsDirect::clear() {
   count = 0;
   ResetBounds();
@@ -132,6 +159,12 @@ std::int32_t DataPoints::getData(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= Data.size())
     throw std::out_of_range("command index out of range");
   return Data[static_cast<std::size_t>(index)];
+}
+
+void DataPoints::add(std::span<const TPoint> points, std::int32_t data) {
+  const auto first = static_cast<std::size_t>(size());
+  PointsDirect::add(points);
+  Data.fill(first, points.size(), data);
 }
 
 void DataPoints::setCapacity(std::int32_t n) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ class PointsDirect : public Points {
     count += 2;
     widenBounds(px, py);
   }
+  // Whole points in one step, as the routes of the stitch styles hand them over.
+  void add(std::span<const TPoint> points);
 
   void ensureCapacity(std::int32_t capacity) {
     if (capacity >= capacity_()) setCapacity(newCapacity(capacity));
@@ -155,6 +158,8 @@ class DataPoints : public PointsDirect {
     PointsDirect::add(px, py);
     setData(data);
   }
+  // Whole points, each with the command word `data`.
+  void add(std::span<const TPoint> points, std::int32_t data);
   // Stores the command word of the point just added.
   void setData(std::int32_t v) { Data.set(static_cast<std::size_t>(size() - 1), v); }
   std::int32_t getData(std::int32_t index) const override;
@@ -260,6 +265,13 @@ class EmbPattern : public Points {
     stitches.add(x, y, command);
     _previousX = x;
     _previousY = y;
+  }
+  // Stitches to whole points, in order.
+  void addStitchesAbs(std::span<const TPoint> points) {
+    if (points.empty()) return;
+    stitches.add(points, STITCH);
+    _previousX = points.back().X;
+    _previousY = points.back().Y;
   }
   // One JUMP to jumpP when the move from current is longer than one cell across or down.
   void addJump(TPoint current, TPoint jumpP);

@@ -4,19 +4,23 @@
 
 #include "stitches/DisjointSets.h"
 #include "stitches/NearestSites.h"
-#include "stitches/PointIndex.h"
 
 namespace moraveen {
 
-LegTrails::LegTrails(const std::vector<GridSegment>& segments, int passes) {
-  PointIndex nodeOf(2 * segments.size());
-  const auto node = [&](TPoint p) {
-    const std::int32_t n = nodeOf.Insert(p, static_cast<std::int32_t>(FNodes.size()));
-    if (n == static_cast<std::int32_t>(FNodes.size())) FNodes.push_back(p);
-    return n;
+LegTrails::LegTrails(const std::vector<NodeSegment>& segments, const std::vector<TPoint>& nodes, int passes) {
+  // The nodes renumbered in the order the segments reach them: that order decides ties between
+  // equally near starts.
+  std::vector<std::int32_t> local(nodes.size(), -1);
+  const auto node = [&](std::int32_t n) {
+    std::int32_t& k = local[static_cast<std::size_t>(n)];
+    if (k < 0) {
+      k = static_cast<std::int32_t>(FNodes.size());
+      FNodes.push_back(nodes[static_cast<std::size_t>(n)]);
+    }
+    return k;
   };
   FEdges.reserve(segments.size() * static_cast<std::size_t>(passes));
-  for (const GridSegment& s : segments) FEdges.push_back({node(s.from), node(s.to), false});
+  for (const NodeSegment& s : segments) FEdges.push_back({node(s.from), node(s.to), false});
   // Every pass of a segment after the first comes after all first passes, at every node: the walk
   // goes on along new segments and comes back over the later passes, rather than sewing each
   // segment back and forth where it stands.
@@ -42,7 +46,9 @@ LegTrails::LegTrails(const std::vector<GridSegment>& segments, int passes) {
 }
 
 void LegTrails::Sew(NeedlePath& path) {
-  PairOddNodes(path);
+  FNodePoints.resize(FNodes.size());
+  for (std::size_t n = 0; n < FNodes.size(); ++n) FNodePoints[n] = path.PointOf(FNodes[n]);
+  PairOddNodes();
   BuildAdjacency();
   // A closed part may start anywhere, an open one at an odd node only.
   std::vector<TPoint> points;
@@ -51,7 +57,7 @@ void LegTrails::Sew(NeedlePath& path) {
   for (std::size_t n = 0; n < FNodes.size(); ++n) {
     const std::int32_t part = FPart[n];
     if (FOpen[static_cast<std::size_t>(part)] && FDegree[n] % 2 == 0) continue;
-    points.push_back(path.PointOf(FNodes[n]));
+    points.push_back(FNodePoints[n]);
     groups.push_back(part);
     siteNode.push_back(static_cast<std::int32_t>(n));
   }
@@ -66,7 +72,7 @@ void LegTrails::Sew(NeedlePath& path) {
 
 // Greedy: each odd node, in turn, with the nearest odd node of its part left. The jump between
 // the end of one line and the start of the next is then short.
-void LegTrails::PairOddNodes(const NeedlePath& path) {
+void LegTrails::PairOddNodes() {
   std::vector<std::vector<std::int32_t>> odd(static_cast<std::size_t>(FPartCount));
   for (std::size_t n = 0; n < FNodes.size(); ++n)
     if (FDegree[n] % 2 != 0) odd[static_cast<std::size_t>(FPart[n])].push_back(static_cast<std::int32_t>(n));
@@ -76,7 +82,7 @@ void LegTrails::PairOddNodes(const NeedlePath& path) {
     std::vector<TPoint> points;
     std::vector<std::int32_t> groups;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-      points.push_back(path.PointOf(FNodes[static_cast<std::size_t>(nodes[k])]));
+      points.push_back(FNodePoints[static_cast<std::size_t>(nodes[k])]);
       groups.push_back(static_cast<std::int32_t>(k));
     }
     NearestSites left(points, groups, static_cast<std::int32_t>(nodes.size()));
@@ -145,7 +151,7 @@ void LegTrails::SewPart(NeedlePath& path, std::int32_t start, bool open) {
     if (FEdges[static_cast<std::size_t>(edge)].travel) {
       path.Enter(FNodes[static_cast<std::size_t>(node)]);
     } else {
-      path.StitchTo(FNodes[static_cast<std::size_t>(node)]);
+      path.StitchToPoint(FNodePoints[static_cast<std::size_t>(node)]);
     }
   };
   if (!open) {

@@ -13,16 +13,17 @@
 
 namespace moraveen {
 
-// A segment between two half-grid nodes, sewn as one stitch.
-struct GridSegment {
-  TPoint from;
-  TPoint to;
+// A segment between two numbered nodes, sewn as one stitch.
+struct NodeSegment {
+  std::int32_t from;
+  std::int32_t to;
 };
 
 class LegTrails {
  public:
-  // Every segment is to be sewn `passes` times; no segment appears twice.
-  LegTrails(const std::vector<GridSegment>& segments, int passes);
+  // Every segment is to be sewn `passes` times; no segment appears twice. Node k of the segments
+  // is half-grid node nodes[k]; `nodes` may hold nodes that no segment reaches.
+  LegTrails(const std::vector<NodeSegment>& segments, const std::vector<TPoint>& nodes, int passes);
 
   // The lines Sew makes, so that one of two ways to split the work can be picked before sewing.
   std::int64_t LineCount() const { return FLineCount; }
@@ -38,12 +39,13 @@ class LegTrails {
     std::int32_t edge;  // the edge that leads to `node`; -1 for the start
   };
 
-  void PairOddNodes(const NeedlePath& path);
+  void PairOddNodes();
   void BuildAdjacency();
   void Circuit(std::int32_t start, std::vector<Step>& circuit);
   void SewPart(NeedlePath& path, std::int32_t start, bool open);
 
-  std::vector<TPoint> FNodes;
+  std::vector<TPoint> FNodes;       // half-grid nodes, numbered in the order the segments reach them
+  std::vector<TPoint> FNodePoints;  // the same in pattern units
   std::vector<Edge> FEdges;
   std::vector<std::int32_t> FPart;    // by node
   std::vector<std::int32_t> FDegree;  // by node, sewn edges only

@@ -1,5 +1,6 @@
 #include "stitches/LongStitches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,9 +11,9 @@ namespace {
 
 // Over raw arrays or array views alike.
 template <typename Coordinates, typename Commands>
-bool HasLongStitchIn(Coordinates xy, Commands data, std::int32_t n) {
+bool HasLongStitchIn(Coordinates xy, Commands data, std::int32_t first, std::int32_t n) {
   constexpr double limit = static_cast<double>(kLongestStitch) * kLongestStitch;
-  for (std::int32_t i = 1; i < n; ++i) {
+  for (std::int32_t i = std::max(first, 1); i < n; ++i) {
     if ((data[i] & 0xFF) != STITCH || (data[i - 1] & 0xFF) != STITCH) continue;
     const double dx = static_cast<double>(xy[2 * i]) - static_cast<double>(xy[2 * (i - 1)]);
     const double dy = static_cast<double>(xy[2 * i + 1]) - static_cast<double>(xy[2 * (i - 1) + 1]);
@@ -22,20 +23,22 @@ bool HasLongStitchIn(Coordinates xy, Commands data, std::int32_t n) {
 }
 
 // A scan of millions of points: over the stored arrays themselves while they are narrow.
-bool HasLongStitch(ArrayView<CoordinateArray> xy, ArrayView<CommandArray> data, std::int32_t n) {
-  if (xy.narrowData() && data.narrowData()) return HasLongStitchIn(xy.narrowData(), data.narrowData(), n);
-  return HasLongStitchIn(xy, data, n);
+bool HasLongStitch(ArrayView<CoordinateArray> xy, ArrayView<CommandArray> data, std::int32_t first,
+                   std::int32_t n) {
+  if (xy.narrowData() && data.narrowData())
+    return HasLongStitchIn(xy.narrowData(), data.narrowData(), first, n);
+  return HasLongStitchIn(xy, data, first, n);
 }
 
 }  // namespace
 
-void SplitLongStitches(EmbPattern& pattern, std::int64_t maxPoints) {
+void SplitLongStitches(EmbPattern& pattern, std::int64_t maxPoints, std::int32_t shortBefore) {
   const DataPoints& in = pattern.stitches;
   const auto xy = in.xyData();
   const auto data = in.commandData();
   const std::int32_t n = in.size();
   // Most patterns have none: they are left as they are, without a copy.
-  if (!HasLongStitch(xy, data, n)) return;
+  if (!HasLongStitch(xy, data, shortBefore, n)) return;
   DataPoints out;
   out.reserve(n + 8);
   for (std::int32_t i = 0; i < n; ++i) {

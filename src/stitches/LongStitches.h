@@ -20,7 +20,8 @@ inline TPoint PiecePoint(double toX, double toY, double dx, double dy, double k,
 
 // Cuts every stitch longer than kLongestStitch into equal pieces of at most that length, on whole
 // units. Jumps are moves, not stitches, and stay as they are. Throws Error, leaving the pattern as
-// it was, when the pattern would grow past `maxPoints`.
-void SplitLongStitches(EmbPattern& pattern, std::int64_t maxPoints);
+// it was, when the pattern would grow past `maxPoints`. The stitches that end before point
+// `shortBefore` are known to be short enough: the search for long ones starts there.
+void SplitLongStitches(EmbPattern& pattern, std::int64_t maxPoints, std::int32_t shortBefore = 0);
 
 }  // namespace moraveen

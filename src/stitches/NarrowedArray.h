@@ -5,6 +5,7 @@
 // small command words only, so it takes a fraction of the memory; a value of any other kind (a
 // coordinate read from a file in other units) is still kept exactly.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -44,6 +45,8 @@ class NarrowedArray {
 
   // The values in the narrow type, or null once they are kept wide; and the other way round.
   const Narrow* narrowData() const { return wide_ ? nullptr : narrowValues_.data(); }
+  // The same for filling many slots with values of the narrow type at once.
+  Narrow* narrowData() { return wide_ ? nullptr : narrowValues_.data(); }
   const Wide* wideData() const { return wide_ ? wideValues_.data() : nullptr; }
 
   Wide operator[](std::size_t i) const {
@@ -59,6 +62,18 @@ class NarrowedArray {
       widen();
     }
     wideValues_[i] = value;
+  }
+  // Slots first .. first + count - 1 to `value`.
+  void fill(std::size_t first, std::size_t count, Wide value) {
+    if (!wide_) {
+      if (Holds(value)) {
+        std::fill_n(narrowValues_.begin() + static_cast<std::ptrdiff_t>(first), count,
+                    static_cast<Narrow>(value));
+        return;
+      }
+      widen();
+    }
+    std::fill_n(wideValues_.begin() + static_cast<std::ptrdiff_t>(first), count, value);
   }
 
   // New slots hold no value until one is set; a smaller size cuts.

@@ -7,8 +7,14 @@
 namespace moraveen {
 namespace {
 
-// Sites per leaf: a short scan beats descending further.
-constexpr std::int32_t kLeafSites = 16;
+// With few groups there are few searches (a search mostly comes before a group is removed), and
+// scanning every site for each is cheaper than building the tree: a scan costs a few steps a site,
+// the tree a few dozen. More searches than that build it all the same.
+constexpr std::int32_t kFewGroups = 16;
+
+// Sites per leaf: a short scan beats descending further, and the searches are few beside the
+// sites (about one for each part of the work).
+constexpr std::int32_t kLeafSites = 64;
 
 std::int64_t Gap(std::int32_t value, std::int32_t low, std::int32_t high) {
   if (value < low) return static_cast<std::int64_t>(low) - value;
@@ -21,65 +27,89 @@ std::int64_t Gap(std::int32_t value, std::int32_t low, std::int32_t high) {
 NearestSites::NearestSites(const std::vector<TPoint>& points, const std::vector<std::int32_t>& groups,
                            std::int32_t groupCount)
     : FCount(static_cast<std::int32_t>(points.size())),
+      FLive(FCount),
+      FGroupStart(static_cast<std::size_t>(groupCount) + 1, 0),
       FPoints(points),
-      FSite(points.size()),
-      FAlive(points.size(), 1),
-      FGroupStart(static_cast<std::size_t>(groupCount) + 1, 0) {
-  std::iota(FSite.begin(), FSite.end(), 0);
-  Build();
+      FAlive(points.size(), 1) {
   for (const std::int32_t group : groups) ++FGroupStart[static_cast<std::size_t>(group) + 1];
   std::partial_sum(FGroupStart.begin(), FGroupStart.end(), FGroupStart.begin());
-  FGroupPositions.resize(points.size());
+  FGroupSites.resize(points.size());
   std::vector<std::int32_t> next(FGroupStart.begin(), FGroupStart.end() - 1);
-  for (std::int32_t position = 0; position < FCount; ++position) {
-    const std::int32_t group = groups[static_cast<std::size_t>(FSite[static_cast<std::size_t>(position)])];
-    FGroupPositions[static_cast<std::size_t>(next[static_cast<std::size_t>(group)]++)] = position;
+  for (std::int32_t site = 0; site < FCount; ++site)
+    FGroupSites[static_cast<std::size_t>(
+        next[static_cast<std::size_t>(groups[static_cast<std::size_t>(site)])]++)] = site;
+}
+
+std::optional<std::int32_t> NearestSites::Nearest(TPoint from) {
+  if (FLive == 0) return std::nullopt;
+  const auto groupCount = static_cast<std::int32_t>(FGroupStart.size()) - 1;
+  if (!FBuilt && groupCount <= kFewGroups && FScans < kFewGroups) {
+    ++FScans;
+    return Scan(from);
   }
+  if (!FBuilt) Build();
+  return Search(from);
+}
+
+std::optional<std::int32_t> NearestSites::Scan(TPoint from) const {
+  std::int64_t best = std::numeric_limits<std::int64_t>::max();
+  std::int32_t bestSite = -1;
+  // Positions are site numbers: the first of equally near sites is the lowest numbered.
+  for (std::int32_t site = 0; site < FCount; ++site) {
+    if (!FAlive[static_cast<std::size_t>(site)]) continue;
+    const std::int64_t d = Distance2(from, FPoints[static_cast<std::size_t>(site)]);
+    if (d < best) {
+      best = d;
+      bestSite = site;
+    }
+  }
+  return bestSite;
 }
 
 // Ranges halve at every level, so all leaves lie at one depth and a node's range follows from
-// its parent's: nothing but the split is stored per node.
+// its parent's: nothing but the split is stored per node. A node splits the longer side of its
+// box, so long thin work still gives compact boxes.
 void NearestSites::Build() {
+  FBuilt = true;
   while ((static_cast<std::int64_t>(FCount) + (std::int64_t{1} << FLeafDepth) - 1) >> FLeafDepth > kLeafSites)
     ++FLeafDepth;
   const std::size_t nodes = std::size_t{2} << FLeafDepth;
   FSplit.assign(nodes, 0);
   FAxis.assign(nodes, 0);
   FWanted.assign(nodes, 0);
-  if (FCount == 0) return;
+  FLeafOf.assign(static_cast<std::size_t>(FCount), 0);
   FBounds = {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
   for (const TPoint& p : FPoints) {
     FBounds = {std::min(FBounds.minX, p.X), std::min(FBounds.minY, p.Y), std::max(FBounds.maxX, p.X),
                std::max(FBounds.maxY, p.Y)};
   }
-  // Points and site numbers move together while the ranges are split.
+  // Points, site numbers and whether they are wanted move together while the ranges are split.
   struct Entry {
     TPoint at;
     std::int32_t site;
+    std::uint8_t alive;
   };
   std::vector<Entry> entries(FPoints.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) entries[k] = {FPoints[k], static_cast<std::int32_t>(k)};
-  struct Range {
-    std::int32_t node, lo, hi, depth;
-  };
-  std::vector<Range> stack{{1, 0, FCount, 0}};
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    entries[k] = {FPoints[k], static_cast<std::int32_t>(k), FAlive[k]};
+  std::vector<Visit> stack{{1, 0, FCount, 0, FBounds}};
+  std::vector<std::int32_t> inner;  // parents before their children
   while (!stack.empty()) {
-    const Range r = stack.back();
+    const Visit r = stack.back();
     stack.pop_back();
-    FWanted[static_cast<std::size_t>(r.node)] = r.hi - r.lo;
-    if (r.depth == FLeafDepth || r.hi - r.lo < 2) continue;
+    if (r.depth == FLeafDepth || r.hi - r.lo < 2) {
+      for (std::int32_t k = r.lo; k < r.hi; ++k) {
+        FLeafOf[static_cast<std::size_t>(k)] = r.node;
+        FWanted[static_cast<std::size_t>(r.node)] += entries[static_cast<std::size_t>(k)].alive;
+      }
+      continue;
+    }
+    inner.push_back(r.node);
+    const bool acrossY = static_cast<std::int64_t>(r.box.maxY) - r.box.minY >
+                         static_cast<std::int64_t>(r.box.maxX) - r.box.minX;
     const auto first = entries.begin() + r.lo;
     const auto last = entries.begin() + r.hi;
-    // Split the longer side, so long thin work still gives compact boxes.
-    std::int32_t minX = first->at.X, maxX = first->at.X, minY = first->at.Y, maxY = first->at.Y;
-    for (auto e = first; e != last; ++e) {
-      minX = std::min(minX, e->at.X);
-      maxX = std::max(maxX, e->at.X);
-      minY = std::min(minY, e->at.Y);
-      maxY = std::max(maxY, e->at.Y);
-    }
-    const bool acrossY = static_cast<std::int64_t>(maxY) - minY > static_cast<std::int64_t>(maxX) - minX;
     const std::int32_t mid = r.lo + (r.hi - r.lo) / 2;
     if (acrossY) {
       std::nth_element(first, entries.begin() + mid, last,
@@ -88,20 +118,33 @@ void NearestSites::Build() {
       std::nth_element(first, entries.begin() + mid, last,
                        [](const Entry& a, const Entry& b) { return a.at.X < b.at.X; });
     }
-    const TPoint& split = entries[static_cast<std::size_t>(mid)].at;
-    FSplit[static_cast<std::size_t>(r.node)] = acrossY ? split.Y : split.X;
+    const TPoint& at = entries[static_cast<std::size_t>(mid)].at;
+    const std::int32_t split = acrossY ? at.Y : at.X;
+    FSplit[static_cast<std::size_t>(r.node)] = split;
     FAxis[static_cast<std::size_t>(r.node)] = acrossY;
-    stack.push_back({2 * r.node, r.lo, mid, r.depth + 1});
-    stack.push_back({2 * r.node + 1, mid, r.hi, r.depth + 1});
+    Visit low{2 * r.node, r.lo, mid, r.depth + 1, r.box};
+    Visit high{2 * r.node + 1, mid, r.hi, r.depth + 1, r.box};
+    (acrossY ? low.box.maxY : low.box.maxX) = split;
+    (acrossY ? high.box.minY : high.box.minX) = split;
+    stack.push_back(low);
+    stack.push_back(high);
   }
+  // An inner node counts its children that hold live sites, a leaf its live sites.
+  for (auto node = inner.rbegin(); node != inner.rend(); ++node) {
+    const auto k = static_cast<std::size_t>(*node);
+    FWanted[k] = (FWanted[2 * k] > 0 ? 1 : 0) + (FWanted[2 * k + 1] > 0 ? 1 : 0);
+  }
+  FSite.resize(entries.size());
+  FPosition.resize(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) {
     FPoints[k] = entries[k].at;
     FSite[k] = entries[k].site;
+    FAlive[k] = entries[k].alive;
+    FPosition[static_cast<std::size_t>(entries[k].site)] = static_cast<std::int32_t>(k);
   }
 }
 
-std::optional<std::int32_t> NearestSites::Nearest(TPoint from) const {
-  if (FCount == 0 || FWanted[1] == 0) return std::nullopt;
+std::optional<std::int32_t> NearestSites::Search(TPoint from) {
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
   std::int32_t bestSite = -1;
   const auto bound = [&](const Box& box) {
@@ -143,24 +186,16 @@ std::optional<std::int32_t> NearestSites::Nearest(TPoint from) const {
 
 void NearestSites::RemoveGroup(std::int32_t group) {
   for (std::int32_t k = FGroupStart[static_cast<std::size_t>(group)];
-       k < FGroupStart[static_cast<std::size_t>(group) + 1]; ++k)
-    RemoveAt(FGroupPositions[static_cast<std::size_t>(k)]);
-}
-
-void NearestSites::RemoveAt(std::int32_t position) {
-  if (!FAlive[static_cast<std::size_t>(position)]) return;
-  FAlive[static_cast<std::size_t>(position)] = 0;
-  std::int32_t node = 1, lo = 0, hi = FCount;
-  for (int depth = 0;; ++depth) {
-    --FWanted[static_cast<std::size_t>(node)];
-    if (depth == FLeafDepth || hi - lo < 2) return;
-    const std::int32_t mid = lo + (hi - lo) / 2;
-    if (position < mid) {
-      node = 2 * node;
-      hi = mid;
-    } else {
-      node = 2 * node + 1;
-      lo = mid;
+       k < FGroupStart[static_cast<std::size_t>(group) + 1]; ++k) {
+    const std::int32_t site = FGroupSites[static_cast<std::size_t>(k)];
+    const std::int32_t position = FBuilt ? FPosition[static_cast<std::size_t>(site)] : site;
+    if (!FAlive[static_cast<std::size_t>(position)]) continue;
+    FAlive[static_cast<std::size_t>(position)] = 0;
+    --FLive;
+    if (!FBuilt) continue;
+    // Up from the leaf while a node empties: each node empties once.
+    for (std::int32_t node = FLeafOf[static_cast<std::size_t>(position)];
+         node >= 1 && --FWanted[static_cast<std::size_t>(node)] == 0; node /= 2) {
     }
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Where to go next: the points a route may start from, grouped by the part of the work they
-// start, and the nearest one to the needle among the parts not sewn yet. A k-d tree whose nodes
-// count the points still wanted, so a sewn part costs nothing to the searches after it.
+// start, and the nearest one to the needle among the parts not sewn yet. With few parts the
+// searches scan the points; with more, a k-d tree is built whose nodes know whether any point
+// below them is still wanted, so a sewn part costs nothing to the searches after it.
 
 #include <cstdint>
 #include <optional>
@@ -19,8 +20,8 @@ class NearestSites {
                std::int32_t groupCount);
 
   // The site nearest `from` among the groups not removed; of equally near ones the lowest
-  // numbered. None when every group is removed.
-  std::optional<std::int32_t> Nearest(TPoint from) const;
+  // numbered. None when every group is removed. A search may build the tree.
+  std::optional<std::int32_t> Nearest(TPoint from);
   void RemoveGroup(std::int32_t group);
 
  private:
@@ -33,20 +34,27 @@ class NearestSites {
   };
 
   void Build();
-  void RemoveAt(std::int32_t position);
+  std::optional<std::int32_t> Scan(TPoint from) const;
+  std::optional<std::int32_t> Search(TPoint from);
 
   std::int32_t FCount = 0;
-  int FLeafDepth = 0;
-  std::vector<TPoint> FPoints;        // by position in the tree
-  std::vector<std::int32_t> FSite;    // the site number at each position
-  std::vector<std::uint8_t> FAlive;   // by position
-  std::vector<std::int32_t> FSplit;   // by node (1 is the root, 2k and 2k + 1 its children)
-  std::vector<std::uint8_t> FAxis;    // by node: 0 splits across x, 1 down y
-  std::vector<std::int32_t> FWanted;  // by node: the live sites below it
+  std::int32_t FLive = 0;
   std::vector<std::int32_t> FGroupStart;
-  std::vector<std::int32_t> FGroupPositions;
+  std::vector<std::int32_t> FGroupSites;
+  // Until the tree is built, positions are site numbers; building moves the sites.
+  std::int32_t FScans = 0;
+  bool FBuilt = false;
+  int FLeafDepth = 0;
+  std::vector<TPoint> FPoints;          // by position
+  std::vector<std::int32_t> FSite;      // the site number at each position
+  std::vector<std::int32_t> FPosition;  // by site
+  std::vector<std::uint8_t> FAlive;     // by position
+  std::vector<std::int32_t> FSplit;     // by node (1 is the root, 2k and 2k + 1 its children)
+  std::vector<std::uint8_t> FAxis;      // by node: 0 splits across x, 1 down y
+  std::vector<std::int32_t> FWanted;    // by node: a leaf's live sites, an inner node's children with any
+  std::vector<std::int32_t> FLeafOf;    // by position
   Box FBounds{0, 0, 0, 0};
-  mutable std::vector<Visit> FStack;
+  std::vector<Visit> FStack;
 };
 
 }  // namespace moraveen

@@ -1,8 +1,9 @@
 #pragma once
 
-// Whole points to dense numbers, for the millions of lookups a colour's route makes: open
-// addressing over a power-of-two table, so an entry costs no allocation of its own and the memory
-// stays a small multiple of the points held.
+// Whole points to dense numbers, where a route meets points in no order it can use (the cells of
+// a colour's quarter stitches, the nodes of their spokes): open addressing over a power-of-two
+// table, so an entry costs no allocation of its own and the memory stays a small multiple of the
+// points held.
 
 #include <cstdint>
 #include <vector>

@@ -50,13 +50,6 @@ Spoke CornerSpoke(std::int32_t dx, std::int32_t dy) {
   return dx == 0 ? kBottomLeft : kBottomRight;
 }
 
-std::optional<Spoke> SpokeBetween(TPoint centre, TPoint node) {
-  const TPoint step{node.X - centre.X, node.Y - centre.Y};
-  for (std::size_t spoke = 0; spoke < kSpokeStep.size(); ++spoke)
-    if (kSpokeStep[spoke] == step) return static_cast<Spoke>(spoke);
-  return std::nullopt;
-}
-
 SpokeMask CellSpokes(StitchStyle style, TopLeg topLeg) {
   switch (style) {
     case StitchStyle::Cross:
@@ -79,7 +72,9 @@ SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg) {
 }
 
 NeedlePath::NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle)
-    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle) {}
+    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle) {
+  FStitches.reserve(kBatch);
+}
 
 void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle) {
   // After a colour change (or a move) the thread is not yet held in the fabric: even where the
@@ -92,16 +87,16 @@ void EnterAt(EmbPattern& pattern, TPoint at, std::optional<TPoint> needle) {
 }
 
 void NeedlePath::Enter(TPoint node) {
+  // EnterAt looks at the last entry of the pattern.
+  Flush();
   const TPoint p = PointOf(node);
   EnterAt(FPattern, p, FNeedle);
   FNeedle = p;
 }
 
-void NeedlePath::StitchTo(TPoint node) {
-  const TPoint p = PointOf(node);
-  if (p == FNeedle) return;
-  FPattern.addStitchAbs(p.X, p.Y, STITCH);
-  FNeedle = p;
+void NeedlePath::Flush() {
+  FPattern.addStitchesAbs(FStitches);
+  FStitches.clear();
 }
 
 }  // namespace moraveen

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "design/UTypes.h"
 #include "stitches/Interfaces.h"
@@ -58,8 +59,6 @@ constexpr SpokeMask kVerticalSpokes = SpokeBit(kTopMid) | SpokeBit(kBottomMid);
 
 // The spoke towards corner (dx, dy) of a cell, each 0 or 1: the corner a quarter stitch lies at.
 Spoke CornerSpoke(std::int32_t dx, std::int32_t dy);
-// The spoke from centre (ci, cj) to the neighbouring node (i, j); none when it is no neighbour.
-std::optional<Spoke> SpokeBetween(TPoint centre, TPoint node);
 // Half-grid node at the end of `spoke` of cell (x, y).
 inline TPoint SpokeEnd(TPoint cell, int spoke) {
   return {2 * cell.X + 1 + kSpokeStep[static_cast<std::size_t>(spoke)].X,
@@ -80,7 +79,8 @@ SpokeMask CellSpokes(StitchStyle style, TopLeg topLeg);
 // The spokes of a whole cell's top: the top diagonal, the horizontal bar for upright.
 SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg);
 
-// Appends a route to a pattern, node by node, and knows where the needle stands.
+// Appends a route to a pattern and knows where the needle stands. Stitches are
+// handed to the pattern in batches: Flush hands over the last of them.
 class NeedlePath {
  public:
   // `needle` is where the needle stands; none for the machine's origin.
@@ -88,17 +88,28 @@ class NeedlePath {
 
   // Starts a line at half-grid node `node` (EnterAt).
   void Enter(TPoint node);
-  // One stitch to half-grid node `node`. Nodes coincide only at cell sizes the styles refuse; no
-  // stitch is made where the needle already is.
-  void StitchTo(TPoint node);
+  // One stitch to point `at`, in pattern units: a half-grid node's PointOf. Nodes coincide only at
+  // cell sizes the styles refuse; no stitch is made where the needle already is.
+  void StitchToPoint(TPoint at) {
+    if (at == FNeedle) return;
+    FStitches.push_back(at);
+    FNeedle = at;
+    if (FStitches.size() == kBatch) Flush();
+  }
+  // Hands the stitches made so far to the pattern.
+  void Flush();
   // Where the needle stands; the machine's origin before the first stitch.
   TPoint Needle() const { return FNeedle.value_or(TPoint{}); }
   TPoint PointOf(TPoint node) const { return HalfGridPoint(FMetrics, node.X, node.Y); }
 
  private:
+  // Small enough to stay in the cache between the route and the pattern.
+  static constexpr std::size_t kBatch = 4096;
+
   EmbPattern& FPattern;
   const CellMetrics FMetrics;
   std::optional<TPoint> FNeedle;
+  std::vector<TPoint> FStitches;  // not yet in the pattern
 };
 
 // Enters point `at` (pattern units) from the needle (nullopt: the machine's origin): a jump and a

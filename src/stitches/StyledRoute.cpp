@@ -26,6 +26,7 @@ TPoint SewStyledColour(EmbPattern& pattern, const StyledColour& colour, const Se
   } else {
     SewFullLegColour(path, colour, sewing.style, sewing.passes, sewing.topLeg);
   }
+  path.Flush();
   return path.Needle();
 }
 

@@ -182,6 +182,49 @@ TEST(ChartStitches, StyledBackStitchesFollowOnWithoutTravelAndLongOnesAreCut) {
   EXPECT_EQ(entries[8].y, 120);
 }
 
+// Every stitch of a style longer than 12 mm is cut into equal pieces, a cross's leg as well as a
+// back stitch after the crosses. The entries up to the end: S stitch, J jump, C colour change.
+struct LongStitchCase {
+  const char* name;
+  float cellMm;
+  StitchStyle style;
+  std::vector<TBackStitch> backStitches;
+  std::string entries;
+
+  friend void PrintTo(const LongStitchCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LongStitch : public ::testing::TestWithParam<LongStitchCase> {};
+
+TEST_P(LongStitch, IsCutIntoEqualPieces) {
+  const LongStitchCase& c = GetParam();
+  TTargetSettings settings = Settings();
+  settings.SetWidthOfCrosses(c.cellMm);
+  settings.SetHeightOfCrosses(c.cellMm);
+  const xkvFile design = InMemoryDesign(6, 1, {Red}, {{0, 0, 0}}, c.backStitches);
+  std::string entries;
+  for (const Entry& e : Build(design, {Red}, Styled(c.style), settings)) {
+    if (e.command == 'E') break;
+    entries += (entries.empty() ? "" : " ") + std::string(1, e.command) + std::to_string(e.x) + "," +
+               std::to_string(e.y);
+  }
+  EXPECT_EQ(entries, c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongStitch,
+    ::testing::Values(
+        // The bottom leg '\', there and back: 141 units at 10 mm, 113 at 8 mm.
+        LongStitchCase{"LegOfA10mmCellInTwo", 10, StitchStyle::Half, {}, "S0,0 S50,50 S100,100 S50,50 S0,0"},
+        LongStitchCase{"LegOfAn8mmCellWhole", 8, StitchStyle::Half, {}, "S0,0 S80,80 S0,0"},
+        // A 3 mm cell's leg, then two back stitches of one cell and one of 18 mm along the bottom.
+        LongStitchCase{"BackStitchAfterShortCrosses",
+                       3,
+                       StitchStyle::Half,
+                       {{{0, 0}, {0, 2}, Red, 0}, {{8, 0}, {8, 2}, Red, 1}, {{0, 2}, {12, 2}, Red, 2}},
+                       "S0,0 S30,30 S0,0 C0,0 S0,0 S0,30 J120,0 S120,0 S120,30 J0,30 S0,30 S90,30 S180,30"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct OutsideCase {
   const char* name;
   std::function<void(xkvFile&)> add;

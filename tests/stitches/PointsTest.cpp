@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "stitches/Interfaces.h"
 
@@ -74,6 +75,28 @@ TEST(PointsDirect, BoundsFollowEveryAdd) {
   EXPECT_TRUE(std::isnan(points.getX(2)));
   EXPECT_TRUE(std::isnan(points.getX(-1)));
   EXPECT_TRUE(std::isnan(points.getY(-1)));
+}
+
+TEST(DataPoints, ARunOfWholePointsGrowsTheListAndTheBoundsOnce) {
+  DataPoints points;
+  points.add(10, 20, JUMP);
+  const std::vector<TPoint> run{{30, -40}, {-50, 60}, {30, 25}};
+  for (int i = 0; i < 10; ++i) points.add(run, STITCH);
+  ASSERT_EQ(points.size(), 31);
+  EXPECT_EQ(points.getData(0), JUMP);
+  for (int i = 1; i < 31; ++i) {
+    const TPoint& p = run[static_cast<std::size_t>((i - 1) % 3)];
+    EXPECT_EQ(points.getX(i), p.X);
+    EXPECT_EQ(points.getY(i), p.Y);
+    EXPECT_EQ(points.getData(i), STITCH);
+  }
+  EXPECT_EQ(points.getMinX(), -50);
+  EXPECT_EQ(points.getMaxX(), 30);
+  EXPECT_EQ(points.getMinY(), -40);
+  EXPECT_EQ(points.getMaxY(), 60);
+  points.add(std::vector<TPoint>{}, STITCH);
+  EXPECT_EQ(points.size(), 31);
+  EXPECT_EQ(points.getMaxY(), 60) << "an empty run changes nothing";
 }
 
 TEST(PointsDirect, SetLocationWidensTheBounds) {
@@ -165,6 +188,28 @@ TEST_P(DataPointsKeepsEveryValue, BesideWholeOnes) {
     EXPECT_EQ(points.xyData()[40], x);
   }
   EXPECT_EQ(points.commandData()[20], value.command);
+}
+
+// A run of whole points goes in after the value, whether the coordinates had to widen for the value
+// and whether the command words widen for the run's.
+TEST_P(DataPointsKeepsEveryValue, BeforeARunOfWholePoints) {
+  const StoredValue& value = GetParam();
+  DataPoints points;
+  points.add(value.x, 5, JUMP);
+  const std::vector<TPoint> run{{-2147483647 - 1, 2147483647}, {0, -3}, {60, 90}};
+  points.add(run, value.command);
+  ASSERT_EQ(points.size(), 4);
+  if (!std::isnan(value.x)) {
+    EXPECT_EQ(points.getX(0), value.x);
+  }
+  EXPECT_EQ(points.getY(0), 5);
+  EXPECT_EQ(points.getData(0), JUMP);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(points.getX(i), run[static_cast<std::size_t>(i - 1)].X);
+    EXPECT_EQ(points.getY(i), run[static_cast<std::size_t>(i - 1)].Y);
+    EXPECT_EQ(points.getData(i), value.command);
+    EXPECT_EQ(points.commandData()[i], value.command);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DataPointsKeepsEveryValue,

@@ -1,13 +1,16 @@
-// The two indexes the routes lean on: whole points to dense numbers, and the nearest start left
-// among the parts not sewn yet.
+// The indexes the routes lean on: whole points to dense numbers, the cells around each cell of a
+// colour, and the nearest start left among the parts not sewn yet.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
+#include "stitches/CellNeighbours.h"
 #include "stitches/NearestSites.h"
 #include "stitches/PointIndex.h"
 
@@ -29,21 +32,56 @@ TEST(PointIndex, FindsEveryPointThroughGrowthAndKeepsTheFirstNumber) {
   EXPECT_EQ(index.Find({0, 40}), -1);
 }
 
-// Against a scan of every live site, over clustered points with repeats, while groups go.
-TEST(NearestSites, AgreesWithAFullScanWhileGroupsAreRemoved) {
+// Against a look-up of every neighbour, over scattered cells with gaps and diagonal contacts, given
+// row by row and shuffled.
+TEST(CellNeighbours, FindsTheCellsAroundEachCellInAnyOrder) {
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    std::mt19937 random(seed);
+    std::set<std::pair<std::int32_t, std::int32_t>> taken;
+    for (int k = 0; k < 400; ++k)
+      taken.insert({static_cast<std::int32_t>(random() % 30), static_cast<std::int32_t>(random() % 30) - 5});
+    std::vector<TPoint> cells;
+    for (const auto& [y, x] : taken) cells.push_back({x, y});
+    for (const bool shuffled : {false, true}) {
+      if (shuffled) std::shuffle(cells.begin(), cells.end(), random);
+      const std::vector<std::int32_t> order = RowByRow(cells);
+      for (std::size_t k = 1; k < order.size(); ++k)
+        ASSERT_TRUE(CellBefore(cells[static_cast<std::size_t>(order[k - 1])],
+                               cells[static_cast<std::size_t>(order[k])]));
+      const std::vector<std::int32_t> around = CellNeighbours(cells, order);
+      for (std::size_t k = 0; k < cells.size(); ++k) {
+        for (std::size_t slot = 0; slot < 8; ++slot) {
+          const TPoint at{cells[k].X + kNeighbourOffset[slot].X, cells[k].Y + kNeighbourOffset[slot].Y};
+          const auto there = std::find(cells.begin(), cells.end(), at);
+          const std::int32_t expected =
+              there == cells.end() ? -1 : static_cast<std::int32_t>(there - cells.begin());
+          ASSERT_EQ(around[8 * k + slot], expected) << "seed " << seed << " cell " << k << " slot " << slot;
+          ASSERT_EQ(FindCell(cells, order, at), expected);
+        }
+      }
+    }
+  }
+}
+
+// Against a scan of every live site, over clustered points with repeats, while groups go: with
+// many groups the tree is built for the first search; with few the searches scan the sites until
+// they outnumber the groups, and the tree is built over sites some of which are gone.
+class NearestSitesAgrees : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(NearestSitesAgrees, WithAFullScanWhileGroupsAreRemoved) {
+  const std::int32_t groupCount = GetParam();
   for (const std::uint32_t seed : {1u, 2u, 3u}) {
     std::mt19937 random(seed);
     std::vector<TPoint> points;
     std::vector<std::int32_t> groups;
-    const std::int32_t groupCount = 60;
     for (int k = 0; k < 900; ++k) {
-      const std::int32_t group = static_cast<std::int32_t>(random() % groupCount);
+      const std::int32_t group = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(groupCount));
       points.push_back({static_cast<std::int32_t>(group * 37 % 500 + random() % 40),
                         static_cast<std::int32_t>(group * 91 % 300 + random() % 40)});
       groups.push_back(group);
     }
     NearestSites sites(points, groups, groupCount);
-    std::vector<bool> removed(groupCount, false);
+    std::vector<bool> removed(static_cast<std::size_t>(groupCount), false);
     for (int round = 0; round < groupCount; ++round) {
       for (int probe = 0; probe < 5; ++probe) {
         const TPoint from{static_cast<std::int32_t>(random() % 700) - 100,
@@ -58,9 +96,10 @@ TEST(NearestSites, AgreesWithAFullScanWhileGroupsAreRemoved) {
             expected = static_cast<std::int32_t>(k);
           }
         }
-        ASSERT_EQ(sites.Nearest(from), std::optional(expected)) << "seed " << seed << " round " << round;
+        ASSERT_EQ(sites.Nearest(from), expected < 0 ? std::nullopt : std::optional(expected))
+            << "seed " << seed << " round " << round;
       }
-      const auto gone = static_cast<std::int32_t>(random() % groupCount);
+      const auto gone = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(groupCount));
       sites.RemoveGroup(gone);
       removed[static_cast<std::size_t>(gone)] = true;
     }
@@ -68,6 +107,9 @@ TEST(NearestSites, AgreesWithAFullScanWhileGroupsAreRemoved) {
     EXPECT_EQ(sites.Nearest({0, 0}), std::nullopt);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, NearestSitesAgrees, ::testing::Values(60, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "_groups"; });
 
 TEST(NearestSites, NoSitesFindsNothing) {
   NearestSites sites({}, {}, 0);
