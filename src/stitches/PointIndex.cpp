@@ -24,15 +24,6 @@ std::size_t PointIndex::Slot(std::uint64_t key) const {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> FShift);
 }
 
-std::int32_t PointIndex::Find(TPoint p) const {
-  const std::uint64_t key = KeyOf(p);
-  const std::size_t mask = FKeys.size() - 1;
-  for (std::size_t slot = Slot(key);; slot = (slot + 1) & mask) {
-    if (FValues[slot] < 0) return -1;
-    if (FKeys[slot] == key) return FValues[slot];
-  }
-}
-
 std::int32_t PointIndex::Insert(TPoint p, std::int32_t value) {
   if (2 * (FSize + 1) > FKeys.size()) Grow(FKeys.size() * 2);
   const std::uint64_t key = KeyOf(p);

@@ -17,8 +17,6 @@ class PointIndex {
   // Room for `expected` points before the table grows.
   explicit PointIndex(std::size_t expected = 0);
 
-  // The number stored for `p`, or -1.
-  std::int32_t Find(TPoint p) const;
   // Stores `value` (0 or more) for `p` unless it holds one; returns the number `p` has.
   std::int32_t Insert(TPoint p, std::int32_t value);
   std::size_t size() const { return FSize; }

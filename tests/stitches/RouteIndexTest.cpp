@@ -17,19 +17,20 @@
 namespace moraveen {
 namespace {
 
-TEST(PointIndex, FindsEveryPointThroughGrowthAndKeepsTheFirstNumber) {
+TEST(PointIndex, KeepsEveryPointsFirstNumberThroughGrowth) {
   PointIndex index;
   std::vector<TPoint> points;
   for (std::int32_t y = -40; y < 40; ++y)
     for (std::int32_t x = -3; x < 300; x += 7) points.push_back({x, y});
   for (std::size_t k = 0; k < points.size(); ++k)
     ASSERT_EQ(index.Insert(points[k], static_cast<std::int32_t>(k)), static_cast<std::int32_t>(k));
-  EXPECT_EQ(index.Insert(points[5], 999), 5);
-  EXPECT_EQ(index.size(), points.size());
+  // Every point held keeps its first number; a point not held takes the one given.
   for (std::size_t k = 0; k < points.size(); ++k)
-    ASSERT_EQ(index.Find(points[k]), static_cast<std::int32_t>(k));
-  EXPECT_EQ(index.Find({-4, 0}), -1);
-  EXPECT_EQ(index.Find({0, 40}), -1);
+    ASSERT_EQ(index.Insert(points[k], 999999), static_cast<std::int32_t>(k));
+  EXPECT_EQ(index.size(), points.size());
+  EXPECT_EQ(index.Insert({-4, 0}, 777777), 777777);
+  EXPECT_EQ(index.Insert({0, 40}, 888888), 888888);
+  EXPECT_EQ(index.size(), points.size() + 2);
 }
 
 // Against a look-up of every neighbour, over scattered cells with gaps and diagonal contacts, given
