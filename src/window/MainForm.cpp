@@ -858,14 +858,7 @@ std::vector<HoopedFile> TFMain::EncodeAndSave(const std::string& fileName, const
   const SewingOptions sewing = sewingGroup_->Options();
   const std::string input = session_.OpenedFileName();
   std::vector<HoopedFile> files;
-  BusyCursor busy;
-  working_ = true;
-  UpdateCommands();
-  const auto done = qScopeGuard([this] {
-    working_ = false;
-    UpdateCommands();
-  });
-  RunOffThread([&] {
+  WorkOffThread([&] {
     files = *EncodeForHoop(fileName, *design, *colorList, settings, hoop, sewing, Encoded::BesideTarget);
     if (parts) {
       for (const HoopedFile& file : files)
@@ -874,6 +867,17 @@ std::vector<HoopedFile> TFMain::EncodeAndSave(const std::string& fileName, const
     SaveHoopedFiles(files);
   });
   return files;
+}
+
+void TFMain::WorkOffThread(const std::function<void()>& work) {
+  BusyCursor busy;
+  working_ = true;
+  UpdateCommands();
+  const auto done = qScopeGuard([this] {
+    working_ = false;
+    UpdateCommands();
+  });
+  RunOffThread(work);
 }
 
 void TFMain::SaveThreadSheet() {
@@ -888,9 +892,13 @@ void TFMain::SaveThreadSheet() {
   const std::optional<std::string> fileName = dialogs_->AskSaveFileName(ThreadSheetDialog);
   if (!fileName) return;
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
-  BusyCursor busy;
-  WriteThreadSheet(*fileName, session_.OpenedFileName(), *session_.CurrentDesignFile(),
-                   *session_.ColorSymbolList(), *settings, sewingGroup_->Options());
+  // The work reads copies: the settings may be edited while it runs.
+  const std::shared_ptr<const xkvFile> design = session_.SharedDesignFile();
+  const std::shared_ptr<const std::vector<TColorSymbols>> colorList = session_.SharedColorSymbolList();
+  const TTargetSettings copied = *settings;
+  const SewingOptions sewing = sewingGroup_->Options();
+  const std::string input = session_.OpenedFileName();
+  WorkOffThread([&] { WriteThreadSheet(*fileName, input, *design, *colorList, copied, sewing); });
 }
 
 void TFMain::ShowPage(QWidget* page) {

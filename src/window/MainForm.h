@@ -161,6 +161,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Converts the open design for `fileName` off the window's thread and saves the files (the parts of
   // a split with `parts`, none of which may be the design itself).
   std::vector<HoopedFile> EncodeAndSave(const std::string& fileName, const HoopOptions& hoop, bool parts);
+  // Runs a command's work (converting, writing a sheet) off the window's thread, the commands
+  // disabled meanwhile; what it throws is thrown here.
+  void WorkOffThread(const std::function<void()>& work);
   // What the open of a design found amiss though it opened (a file that ends early), in the status
   // line and on the error output; the line is hidden when nothing was.
   void ShowOpenWarnings();

@@ -9,7 +9,6 @@
 #include "output/WriteEmbFile.h"
 #include "pictures/ThreadSheet.h"
 #include "stitches/Interfaces.h"
-#include "window/BusyCursor.h"
 #include "window/EmbroideryFiles.h"
 #include "window/FitImage.h"
 #include "window/MainForm.h"
@@ -39,10 +38,8 @@ void TFMain::ConvertEmbroideryFile() {
   if (!fileName) return;
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
   WriteOutcome outcome;
-  {
-    BusyCursor busy;
-    outcome = WritePatternFile(*fileName, *ReadEmbFile(openedEmbroidery_));
-  }
+  const std::string input = openedEmbroidery_;
+  WorkOffThread([&] { outcome = WritePatternFile(*fileName, *ReadEmbFile(input)); });
   if (outcome == WriteOutcome::NoWriterForExtension) ShowMessage(NothingWrittenMessage(*fileName));
 }
 
@@ -59,8 +56,9 @@ void TFMain::SaveEmbroideryThreadSheet() {
   const std::optional<std::string> fileName = dialogs_->AskSaveFileName(ThreadSheetDialog);
   if (!fileName) return;
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
-  BusyCursor busy;
-  WriteFileThreadSheet(*fileName, openedEmbroidery_, settings->ThreadThik());
+  const std::string input = openedEmbroidery_;
+  const double threadMm = settings->ThreadThik();
+  WorkOffThread([&] { WriteFileThreadSheet(*fileName, input, threadMm); });
 }
 
 }  // namespace moraveen
