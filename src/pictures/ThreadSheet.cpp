@@ -45,20 +45,13 @@ QString Format(const char* format, Values... values) {
   return QString::fromUtf8(text);
 }
 
-QString ThreadName(const SewingStop& stop) {
-  if (stop.thread.empty()) return QStringLiteral("(no colour stored)");
-  const QString thread = QString::fromStdString(stop.thread);
-  return stop.catalog.empty() ? thread
-                              : thread + QStringLiteral(" (") + QString::fromStdString(stop.catalog) + ")";
-}
-
 }  // namespace
 
 ThreadSheetRow ThreadSheetRowOf(const SewingStop& stop) {
   // The chart's name of the colour, as the stitcher looks for it; a file only has the colour.
   return {QString::number(stop.order),
           QString::fromStdString(stop.chartName.empty() ? ColorHexName(stop.designColor) : stop.chartName),
-          ThreadName(stop) +
+          QString::fromStdString(ThreadText(stop)) +
               (stop.chart && stop.chart->PartialOnly() ? QStringLiteral(" (partial only)") : QString()),
           QString::number(stop.stitches), Format("%.2f m", stop.lengthM)};
 }

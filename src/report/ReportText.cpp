@@ -15,16 +15,6 @@ std::string Format(const char* format, Values... values) {
   return text;
 }
 
-std::string ThreadText(const SewingStop& stop) {
-  if (stop.thread.empty()) return "(no colour stored)";
-  return stop.catalog.empty() ? stop.thread : stop.thread + " (" + stop.catalog + ")";
-}
-
-// The chart's colour first, as the stitcher looks for it, then the machine's thread for it.
-std::string StopName(const SewingStop& stop) {
-  return stop.chartName.empty() ? ThreadText(stop) : stop.chartName + " \u2014 " + ThreadText(stop);
-}
-
 // `text` padded with spaces to `width` characters; names may hold letters of more than one byte.
 std::string Padded(std::string text, std::size_t width) {
   const auto characters = static_cast<std::size_t>(
@@ -78,6 +68,16 @@ std::string ChartText(const ChartStitches& chart) {
 }
 
 }  // namespace
+
+std::string ThreadText(const SewingStop& stop) {
+  if (stop.thread.empty()) return "(no colour stored)";
+  return stop.catalog.empty() ? stop.thread : stop.thread + " (" + stop.catalog + ")";
+}
+
+// The chart's colour first, as the stitcher looks for it, then the machine's thread for it.
+std::string StopName(const SewingStop& stop) {
+  return stop.chartName.empty() ? ThreadText(stop) : stop.chartName + " \u2014 " + ThreadText(stop);
+}
 
 std::string ReportText(const SewingReport& report) {
   std::string text;

@@ -74,6 +74,12 @@ SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const T
 // extension without a reader and for a malformed file.
 SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed = {});
 
+// A stop's machine thread: "Pink (43)", "#13477D", or "(no colour stored)".
+std::string ThreadText(const SewingStop& stop);
+// The chart's colour first, as the stitcher looks for it, then the machine's thread:
+// "Petal Pink 3326 — Pink (43)"; the thread alone for a file read as it stands.
+std::string StopName(const SewingStop& stop);
+
 // The same with the pattern read, from one read of the file.
 struct ReadFileSewing {
   std::unique_ptr<EmbPattern> pattern;

@@ -852,14 +852,12 @@ void TFMain::SplitDesign() {
 std::vector<HoopedFile> TFMain::EncodeAndSave(const std::string& fileName, const HoopOptions& hoop,
                                               bool parts) {
   // The work reads copies: the settings may be edited while it runs.
-  const std::shared_ptr<const xkvFile> design = session_.SharedDesignFile();
-  const std::shared_ptr<const std::vector<TColorSymbols>> colorList = session_.SharedColorSymbolList();
-  const TTargetSettings settings = *store_.TargetSettings();
-  const SewingOptions sewing = sewingGroup_->Options();
+  const SewingRequest in = ConversionInputs();
   const std::string input = session_.OpenedFileName();
   std::vector<HoopedFile> files;
   WorkOffThread([&] {
-    files = *EncodeForHoop(fileName, *design, *colorList, settings, hoop, sewing, Encoded::BesideTarget);
+    files = *EncodeForHoop(fileName, *in.design, *in.colorList, in.settings, hoop, in.sewing,
+                           Encoded::BesideTarget);
     if (parts) {
       for (const HoopedFile& file : files)
         RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(input));
@@ -893,12 +891,10 @@ void TFMain::SaveThreadSheet() {
   if (!fileName) return;
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
   // The work reads copies: the settings may be edited while it runs.
-  const std::shared_ptr<const xkvFile> design = session_.SharedDesignFile();
-  const std::shared_ptr<const std::vector<TColorSymbols>> colorList = session_.SharedColorSymbolList();
-  const TTargetSettings copied = *settings;
-  const SewingOptions sewing = sewingGroup_->Options();
+  const SewingRequest in = ConversionInputs();
   const std::string input = session_.OpenedFileName();
-  WorkOffThread([&] { WriteThreadSheet(*fileName, input, *design, *colorList, copied, sewing); });
+  WorkOffThread(
+      [&] { WriteThreadSheet(*fileName, input, *in.design, *in.colorList, in.settings, in.sewing); });
 }
 
 void TFMain::ShowPage(QWidget* page) {
@@ -931,14 +927,21 @@ void TFMain::HoopOptionsChange(const std::function<void(HoopOptions&)>& change) 
   SewAgain();
 }
 
+SewingRequest TFMain::ConversionInputs() {
+  return {std::string(ChosenFormat(options_).extension),
+          session_.SharedDesignFile(),
+          session_.SharedColorSymbolList(),
+          *store_.TargetSettings(),
+          sewingGroup_ ? sewingGroup_->Options() : SewingOptions{},
+          hoopOptions_};
+}
+
 void TFMain::SewAgain() {
   const TTargetSettings* settings = store_.TargetSettings();
   if (!openedEmbroidery_.empty() || !session_.CurrentDesignFile() || !settings) {
     sewing_->Forget();
   } else {
-    sewing_->Request({std::string(ChosenFormat(options_).extension), session_.SharedDesignFile(),
-                      session_.SharedColorSymbolList(), *settings,
-                      sewingGroup_ ? sewingGroup_->Options() : SewingOptions{}, hoopOptions_});
+    sewing_->Request(ConversionInputs());
   }
   // Shown as sewing under way, or as it is when nothing changed.
   ShowSewing();

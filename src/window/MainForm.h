@@ -157,6 +157,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void ShowSettingsProblems();
   // Sews the open design for the settings and options of the moment, once for all that show it,
   // off the window's thread; they show it when it is done.
+  // The open design with the settings and options of the moment, copied or shared so that work off
+  // the window's thread reads what was asked for. A design and its settings must be open.
+  SewingRequest ConversionInputs();
   void SewAgain();
   // Converts the open design for `fileName` off the window's thread and saves the files (the parts of
   // a split with `parts`, none of which may be the design itself).

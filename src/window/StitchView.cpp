@@ -64,12 +64,7 @@ QString ReportSummaryText(const SewingReport& report) {
 }
 
 // The thread of a stop as the stitcher knows it: the chart's name first, the machine's beside it.
-QString ThreadName(const SewingStop& stop) {
-  const QString machine = stop.thread.empty() ? QString::fromStdString(ColorHexName(stop.designColor))
-                                              : QString::fromStdString(stop.thread);
-  if (stop.chartName.empty()) return machine;
-  return QString::fromStdString(stop.chartName) + QStringLiteral(" — ") + machine;
-}
+QString ThreadName(const SewingStop& stop) { return QString::fromStdString(StopName(stop)); }
 
 QString StopText(const SewingStop& stop) {
   QString text = QStringLiteral("%1. %2: %3 %4, %5 m")
