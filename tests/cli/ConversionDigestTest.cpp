@@ -100,7 +100,10 @@ class ConversionDigestTest : public ::testing::Test {
       args.insert(args.end(), {"-f", format, "-d", out.string()});
       args.insert(args.end(), options.begin(), options.end());
       const CliResult result = RunCli(scratch, WithLibrary(args));
-      if (result.status != 0) actual[name + " " + format] = "refused";
+      if (result.status != 0) {
+        actual[name + " " + format] = "refused";
+        refusals += name + " " + format + ": status " + std::to_string(result.status) + ", " + result.err;
+      }
     }
     for (const auto& entry : fs::directory_iterator(out)) {
       actual[name + " " + entry.path().filename().string()] = DigestOf(entry.path());
@@ -109,6 +112,7 @@ class ConversionDigestTest : public ::testing::Test {
 
   TempFolder scratch;
   std::map<std::string, std::string> actual;
+  std::string refusals;  // each with its status and message, to show why should a machine differ
 };
 
 TEST_F(ConversionDigestTest, every_file_is_what_it_was) {
@@ -138,7 +142,8 @@ TEST_F(ConversionDigestTest, every_file_is_what_it_was) {
     for (const auto& [key, digest] : actual) now << key << " " << digest << "\n";
   }
   EXPECT_EQ(changed, "") << "conversions that differ from " << kDigestTable
-                         << "; the whole table as it is now: conversion-digests.now.txt in the test's folder";
+                         << "; the whole table as it is now: conversion-digests.now.txt in the test's folder"
+                         << "\nrefusals:\n" << refusals;
 }
 
 }  // namespace
