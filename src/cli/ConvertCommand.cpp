@@ -89,8 +89,8 @@ EncodedInput Encode(const ConvertOptions& options, const TTargetSettings& settin
   encoded.warnings = session.Warnings();
   // The warnings explain many a refusal that follows them, so they are kept with it.
   try {
-    encoded.files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(), settings,
-                                  options.hoop, options.sewing, Encoded::BesideTarget);
+    encoded.files = EncodeForHoop(output, *session.CurrentDesignFile(), *session.ColorSymbolList(),
+                                  {settings, options.sewing, options.hoop}, Encoded::BesideTarget);
   } catch (...) {
     encoded.failure = std::current_exception();
   }

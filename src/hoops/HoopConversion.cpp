@@ -42,11 +42,11 @@ SewingOptions TurnedSewing(const SewingOptions& sewing) {
 // What every file of one conversion shares.
 struct Conversion {
   const std::vector<TColorSymbols>& colorList;
-  const TTargetSettings& settings;
-  const SewingOptions& sewing;
-  const HoopOptions& options;
-  Hoop hoop;
+  const ConversionOptions& options;
+  Hoop hoop;  // the one asked for, else the format's own
   Encoded encoded;
+  const TTargetSettings& settings = options.settings;
+  const SewingOptions& sewing = options.sewing;
 };
 
 HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& hoop, Encoded encoded) {
@@ -90,7 +90,7 @@ struct WholePattern {
 std::unique_ptr<EmbPattern> TurnedWhenOnlyThatFits(const std::string& fileName, const xkvFile& design,
                                                    const Conversion& c, const EmbPattern& whole) {
   const StitchedSize size = SizeOf(whole);
-  if (!c.options.rotate || FitsAsItIs(size.width, size.height, c.hoop)) return nullptr;
+  if (!c.options.hoop.rotate || FitsAsItIs(size.width, size.height, c.hoop)) return nullptr;
   auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings), TurnedSewing(c.sewing));
   const StitchedSize turnedSize = SizeOf(*turned);
   return FitsAsItIs(turnedSize.width, turnedSize.height, c.hoop) ? std::move(turned) : nullptr;
@@ -126,7 +126,7 @@ bool HasChartStitches(const xkvFile& design) {
 
 std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& design, const Conversion& c) {
   const SplitPlan plan =
-      PlanSplit(design.Pixels.width(), design.Pixels.height(), c.settings, c.hoop, c.options.marks);
+      PlanSplit(design.Pixels.width(), design.Pixels.height(), c.settings, c.hoop, c.options.hoop.marks);
   const auto columns = static_cast<std::int32_t>(plan.columnStarts.size());
   const auto rows = static_cast<std::int32_t>(plan.rowStarts.size());
   const std::size_t partCount = plan.parts.size();
@@ -157,7 +157,7 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
     const CellRect& cells = plan.parts[cropped[i].k];
     const std::string partName = PartFileName(fileName, i + 1, count);
     auto pattern = Build(partName, cropped[i].design, c, c.settings, c.sewing);
-    if (c.options.marks) {
+    if (c.options.hoop.marks) {
       pattern = WithAlignmentMarks(
           std::move(pattern), MarkCentres(k % columns, k / columns, columns, rows, cells.width() * metrics.cw,
                                           cells.height() * metrics.ch));
@@ -173,16 +173,14 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
 
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
-                                                     const TTargetSettings& settings,
-                                                     const HoopOptions& options, const SewingOptions& sewing,
-                                                     Encoded encoded) {
+                                                     const ConversionOptions& options, Encoded encoded) {
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
-  const Conversion c{colorList, settings, sewing, options, options.hoop.value_or(*defaultHoop), encoded};
-  if (!options.split) return OnlyFile(EncodeWhole(fileName, BuildWhole(fileName, design, c), c));
+  const Conversion c{colorList, options, options.hoop.hoop.value_or(*defaultHoop), encoded};
+  if (!options.hoop.split) return OnlyFile(EncodeWhole(fileName, BuildWhole(fileName, design, c), c));
   // A design far larger than the hoop is split from its cells, never built whole.
   const std::optional<CellRect> stitched = StitchedCells(design);
-  if (stitched && !MayFitWhole(*stitched, settings, c.hoop)) return EncodeParts(fileName, design, c);
+  if (stitched && !MayFitWhole(*stitched, options.settings, c.hoop)) return EncodeParts(fileName, design, c);
   const std::string onlyPart = PartFileName(fileName, 1, 1);
   WholePattern whole = BuildWhole(onlyPart, design, c);
   if (!whole.fit.fits) return EncodeParts(fileName, design, c);
@@ -205,15 +203,13 @@ std::string FitText(const HoopFit& fit) {
 
 std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& design,
                                    const std::vector<TColorSymbols>& colorList,
-                                   const TTargetSettings& settings, const HoopOptions& options,
-                                   const SewingOptions& sewing, const EmbPattern* built) {
+                                   const ConversionOptions& options, const EmbPattern* built) {
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
-  const Conversion c{colorList,        settings, sewing, options, options.hoop.value_or(*defaultHoop),
-                     Encoded::InMemory};
+  const Conversion c{colorList, options, options.hoop.hoop.value_or(*defaultHoop), Encoded::InMemory};
   std::unique_ptr<EmbPattern> own;
   if (built == nullptr) {
-    own = Build(fileName, design, c, settings, sewing);
+    own = Build(fileName, design, c, c.settings, c.sewing);
     built = own.get();
   }
   if (const auto turned = TurnedWhenOnlyThatFits(fileName, design, c, *built))

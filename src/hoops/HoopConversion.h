@@ -12,21 +12,12 @@
 #include "common/StagedFile.h"
 #include "design/UTypes.h"
 #include "design/xkvFile.h"
+#include "hoops/ConversionOptions.h"
 #include "hoops/DesignCrop.h"
 #include "hoops/Hoop.h"
 #include "output/WriteEmbFile.h"
-#include "settings/uTargetCore.h"
-#include "stitches/SewingOptions.h"
 
 namespace moraveen {
-
-struct HoopOptions {
-  std::optional<Hoop> hoop;  // none: the default hoop of the output's format
-  bool rotate = false;       // turn a design that fits only turned
-  bool split = false;        // write parts that each fit, not the whole design
-  bool marks = true;         // alignment marks on the parts of a split
-  friend bool operator==(const HoopOptions&, const HoopOptions&) = default;
-};
 
 struct HoopFit {
   Hoop hoop;
@@ -72,23 +63,20 @@ struct DesignFit {
   HoopFit fit;
 };
 // What converting the design for `fileName` as a whole gives, by the same rules as EncodeForHoop:
-// turned (with `options.rotate`) only when the turned conversion fits. `built`, when given, is the
+// turned (with `options.hoop.rotate`) only when the turned conversion fits. `built`, when given, is the
 // design's pattern for `fileName` (BuildPatternFor), which is then not built again. nullopt when no
 // format takes the extension; Error when the conversion fails.
 std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& design,
                                    const std::vector<TColorSymbols>& colorList,
-                                   const TTargetSettings& settings, const HoopOptions& options,
-                                   const SewingOptions& sewing = {}, const EmbPattern* built = nullptr);
+                                   const ConversionOptions& options, const EmbPattern* built = nullptr);
 
-// The files that converting the design for `fileName` (with `sewing`) gives: the whole design, or with
-// `options.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the
+// The files that converting the design for `fileName` gives: the whole design, or with
+// `options.hoop.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the
 // whole design fits). No target is touched. nullopt when no format takes the extension; Error when
 // the conversion fails or a target cannot be replaced.
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
-                                                     const TTargetSettings& settings,
-                                                     const HoopOptions& options,
-                                                     const SewingOptions& sewing = {},
+                                                     const ConversionOptions& options,
                                                      Encoded encoded = Encoded::InMemory);
 
 // A pattern read from an embroidery file, encoded for `fileName` with its fit in `hoop` (none:

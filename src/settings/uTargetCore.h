@@ -50,6 +50,7 @@ class TSettingsStore {
   bool Start();
 
   TTargetSettings* TargetSettings() { return FTargetSettings.get(); }
+  const TTargetSettings* TargetSettings() const { return FTargetSettings.get(); }
   const std::filesystem::path& SettingsFileName() const { return FSettingsFileName; }
   // The folder that holds "Moraveen"; known before Start().
   const std::filesystem::path& AppDataFolder() const { return FAppDataFolder; }

@@ -33,7 +33,6 @@
 #include "common/FileBytes.h"
 #include "design/TStitch.h"
 #include "formats/FormatTable.h"
-#include "hoops/HoopOptionsFile.h"
 #include "output/WriteEmbFile.h"
 #include "pictures/SymbolGlyphs.h"
 #include "pictures/ThreadSheet.h"
@@ -138,7 +137,7 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
       showFolder_(std::move(environment.showFolder)),
       store_(*this, environment.appDataFolder.value_or(DefaultAppDataFolder())),
       options_(OptionsFileName(store_.AppDataFolder())),
-      hoopOptions_(LoadHoopOptions(options_)),
+      conversionOptions_(store_, options_),
       session_(environment.libraryFolders.value_or(DefaultLibraryFolders()), *this, &pictures_,
                QtGlyphRenderer()) {
   InitResources();
@@ -438,12 +437,10 @@ QWidget* TFMain::CreateSettingsPage() {
   LabelLongStitches = ProblemLabel(QStringLiteral("LabelLongStitches"), content);
   LabelLongStitches->setMaximumWidth(lbSettings->maximumWidth());
   body->addWidget(LabelLongStitches);
-  sewingGroup_ = new SewingGroup(
-      options_, [this](const std::string& message) { ShowMessage(message); }, page);
+  sewingGroup_ = new SewingGroup(conversionOptions_.Value().sewing, page);
   sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
   connect(sewingGroup_, &SewingGroup::changed, this, [this] {
-    ShowStyleProblem();
-    SewAgain();
+    EditOptions([this](ConversionOptions& options) { options.sewing = sewingGroup_->Options(); });
   });
   body->addWidget(sewingGroup_);
   body->addStretch(1);
@@ -559,7 +556,7 @@ void TFMain::ConnectHandlers() {
   });
   for (const SettingSpin& setting : settingSpins_) {
     connect(setting.spin, &QDoubleSpinBox::valueChanged, this, [this, set = setting.set](double value) {
-      SettingsChange([&](TTargetSettings& settings) { (settings.*set)(static_cast<float>(value)); });
+      EditOptions([&](ConversionOptions& options) { (options.settings.*set)(static_cast<float>(value)); });
     });
   }
   const std::pair<ToggleSwitch*, void (TTargetSettings::*)(bool)> switches[] = {
@@ -567,16 +564,16 @@ void TFMain::ConnectHandlers() {
       {SwitchBackStitches, &TTargetSettings::SetWriteBackStitches}};
   for (const auto& [toggle, set] : switches) {
     connect(toggle, &ToggleSwitch::toggled, this, [this, set = set](bool on) {
-      SettingsChange([&](TTargetSettings& settings) { (settings.*set)(on); });
+      EditOptions([&](ConversionOptions& options) { (options.settings.*set)(on); });
     });
   }
   connect(hoopChoice_, &HoopChoice::changed, this, [this] {
-    HoopOptionsChange([this](HoopOptions& hoop) { hoop.hoop = hoopChoice_->SelectedHoop(); });
+    EditOptions([this](ConversionOptions& options) { options.hoop.hoop = hoopChoice_->SelectedHoop(); });
   });
   connect(SwitchRotate, &ToggleSwitch::toggled, this,
-          [this](bool on) { HoopOptionsChange([on](HoopOptions& hoop) { hoop.rotate = on; }); });
+          [this](bool on) { EditOptions([on](ConversionOptions& options) { options.hoop.rotate = on; }); });
   connect(SwitchMarks, &ToggleSwitch::toggled, this,
-          [this](bool on) { HoopOptionsChange([on](HoopOptions& hoop) { hoop.marks = on; }); });
+          [this](bool on) { EditOptions([on](ConversionOptions& options) { options.hoop.marks = on; }); });
 }
 
 void TFMain::KeepOnScreen() {
@@ -722,7 +719,7 @@ QString TFMain::LeftOutReason(TAlphaColor color) {
   if (std::ranges::any_of(sewn->report.stops, same, &SewingStop::designColor)) return {};
   if (!settings->WriteBackStitches() && std::ranges::any_of(design->BackStitches, same, &TBackStitch::Color))
     return QStringLiteral("its back stitches are left out (Write Backstitches is off)");
-  if (!sewingGroup_->Options().allStitches)
+  if (!conversionOptions_.Value().sewing.allStitches)
     return QStringLiteral(
         "its quarter stitches, knots or rhodes are sewn only with \"Sew quarter stitches, "
         "knots and rhodes\"");
@@ -811,9 +808,7 @@ void TFMain::ConvertDesign() {
   const std::optional<std::string> fileName = AskEmbroideryFileName();
   if (!fileName) return;
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(session_.OpenedFileName()));
-  HoopOptions whole = hoopOptions_;
-  whole.split = false;
-  const std::vector<HoopedFile> files = EncodeAndSave(*fileName, whole, false);
+  const std::vector<HoopedFile> files = EncodeAndSave(*fileName, false);
   const HoopedFile& file = files.front();
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
   SewAgain();  // the fit and the report now name the format written
@@ -834,9 +829,7 @@ void TFMain::ConvertDesign() {
 void TFMain::SplitDesign() {
   const std::optional<std::string> fileName = AskEmbroideryFileName();
   if (!fileName) return;
-  HoopOptions split = hoopOptions_;
-  split.split = true;
-  const std::vector<HoopedFile> files = EncodeAndSave(*fileName, split, true);
+  const std::vector<HoopedFile> files = EncodeAndSave(*fileName, true);
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
   SewAgain();
   std::string text = "Wrote " + std::to_string(files.size()) + (files.size() == 1 ? " part" : " parts") +
@@ -849,15 +842,14 @@ void TFMain::SplitDesign() {
   ShowMessage(text);
 }
 
-std::vector<HoopedFile> TFMain::EncodeAndSave(const std::string& fileName, const HoopOptions& hoop,
-                                              bool parts) {
+std::vector<HoopedFile> TFMain::EncodeAndSave(const std::string& fileName, bool parts) {
   // The work reads copies: the settings may be edited while it runs.
-  const SewingRequest in = ConversionInputs();
+  SewingRequest in = ConversionInputs();
+  in.options.hoop.split = parts;
   const std::string input = session_.OpenedFileName();
   std::vector<HoopedFile> files;
   WorkOffThread([&] {
-    files = *EncodeForHoop(fileName, *in.design, *in.colorList, in.settings, hoop, in.sewing,
-                           Encoded::BesideTarget);
+    files = *EncodeForHoop(fileName, *in.design, *in.colorList, in.options, Encoded::BesideTarget);
     if (parts) {
       for (const HoopedFile& file : files)
         RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(input));
@@ -894,7 +886,8 @@ void TFMain::SaveThreadSheet() {
   const SewingRequest in = ConversionInputs();
   const std::string input = session_.OpenedFileName();
   WorkOffThread(
-      [&] { WriteThreadSheet(*fileName, input, *in.design, *in.colorList, in.settings, in.sewing); });
+      [&] { WriteThreadSheet(*fileName, input, *in.design, *in.colorList, in.options.settings,
+                                  in.options.sewing); });
 }
 
 void TFMain::ShowPage(QWidget* page) {
@@ -912,28 +905,17 @@ void TFMain::ShowSettings() {
   for (const SettingSpin& setting : settingSpins_) setting.spin->setValue((settings->*setting.get)());
   SwitchBackStitches->setChecked(settings->WriteBackStitches());
   SwitchLikeCross->setChecked(settings->StitchLikeCross());
-  hoopChoice_->ShowHoop(hoopOptions_.hoop);
-  SwitchRotate->setChecked(hoopOptions_.rotate);
-  SwitchMarks->setChecked(hoopOptions_.marks);
+  const HoopOptions& hoop = conversionOptions_.Value().hoop;
+  hoopChoice_->ShowHoop(hoop.hoop);
+  SwitchRotate->setChecked(hoop.rotate);
+  SwitchMarks->setChecked(hoop.marks);
   fillSettings = false;
   ShowSettingsProblems();
 }
 
-void TFMain::HoopOptionsChange(const std::function<void(HoopOptions&)>& change) {
-  if (fillSettings) return;
-  change(hoopOptions_);
-  StoreHoopOptions(options_, hoopOptions_);
-  RunCommand([this] { options_.Save(); });
-  SewAgain();
-}
-
 SewingRequest TFMain::ConversionInputs() {
-  return {std::string(ChosenFormat(options_).extension),
-          session_.SharedDesignFile(),
-          session_.SharedColorSymbolList(),
-          *store_.TargetSettings(),
-          sewingGroup_ ? sewingGroup_->Options() : SewingOptions{},
-          hoopOptions_};
+  return {std::string(ChosenFormat(options_).extension), session_.SharedDesignFile(),
+          session_.SharedColorSymbolList(), conversionOptions_.Value()};
 }
 
 void TFMain::SewAgain() {
@@ -989,18 +971,16 @@ void TFMain::ShowHoopFit() {
           .arg(QString::fromStdString(MillimetreText(sewn->fit->size.width)),
                QString::fromStdString(MillimetreText(sewn->fit->size.height)),
                QString::fromStdString(FitText(fit)),
-               hoopOptions_.hoop
+               conversionOptions_.Value().hoop.hoop
                    ? QString()
                    : QStringLiteral(" of ") +
                          QString::fromLatin1(first.extension.data(), qsizetype(first.extension.size()))));
   LabelHoopFit->setStyleSheet(fit.fits ? QString() : QStringLiteral("color: #c0392b;"));
 }
 
-void TFMain::SettingsChange(const std::function<void(TTargetSettings&)>& change) {
-  if (fillSettings) return;
-  TTargetSettings* settings = store_.TargetSettings();
-  if (!settings) return;
-  change(*settings);
+void TFMain::EditOptions(const std::function<void(ConversionOptions&)>& change) {
+  if (fillSettings || !store_.TargetSettings()) return;
+  RunCommand([&] { conversionOptions_.Edit(change); });
   ShowSettingsProblems();
   SewAgain();
 }
@@ -1021,8 +1001,7 @@ void TFMain::ShowSettingsProblems() {
 }
 
 void TFMain::ShowStyleProblem() {
-  const TTargetSettings* settings = store_.TargetSettings();
-  if (settings && sewingGroup_) sewingGroup_->ShowCellSize(*settings);
+  if (store_.TargetSettings() && sewingGroup_) sewingGroup_->ShowCellSize(*store_.TargetSettings());
 }
 
 void TFMain::FitSettingsRows() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/DesignView.h"
+#include "hoops/ConversionOptionsStore.h"
 #include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
 #include "pictures/Preview.h"
@@ -139,7 +140,6 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   std::optional<std::string> AskEmbroideryFileName();
   // The stitched size and its fit in the chosen hoop, on the design page's info bar.
   void ShowHoopFit();
-  void HoopOptionsChange(const std::function<void(HoopOptions&)>& change);
   // Why the open design cannot be converted as the settings stand; empty when it can.
   std::string ConvertRefusal();
   void UpdateCommands();
@@ -151,8 +151,9 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void SaveEmbroideryThreadSheet();
   // An embroidery file stores no thread width: its stitches are drawn as wide as the machine's.
   double ThreadWidthMm();
-  // Applies one control's change to the settings; the others keep their exact values.
-  void SettingsChange(const std::function<void(TTargetSettings&)>& change);
+  // Applies one control's change to the options (the others keep their exact values) and sews
+  // again; a change of the sewing or hoop options is saved at once.
+  void EditOptions(const std::function<void(ConversionOptions&)>& change);
   void ShowSettings();
   void ShowSettingsProblems();
   // Sews the open design for the settings and options of the moment, once for all that show it,
@@ -163,7 +164,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void SewAgain();
   // Converts the open design for `fileName` off the window's thread and saves the files (the parts of
   // a split with `parts`, none of which may be the design itself).
-  std::vector<HoopedFile> EncodeAndSave(const std::string& fileName, const HoopOptions& hoop, bool parts);
+  std::vector<HoopedFile> EncodeAndSave(const std::string& fileName, bool parts);
   // Runs a command's work (converting, writing a sheet) off the window's thread, the commands
   // disabled meanwhile; what it throws is thrown here.
   void WorkOffThread(const std::function<void()>& work);
@@ -189,7 +190,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QtPreviewPictures pictures_;
   TSettingsStore store_;
   TOptionsFile options_;
-  HoopOptions hoopOptions_;
+  ConversionOptionsStore conversionOptions_;
   DesignSession session_;
   bool fillSettings = false;
   bool closeRequested_ = false;

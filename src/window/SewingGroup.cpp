@@ -5,10 +5,9 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <exception>
-#include <utility>
+#include <optional>
+#include <string>
 
-#include "stitches/SewingOptionsFile.h"
 #include "stitches/StyleLengths.h"
 
 namespace moraveen {
@@ -30,12 +29,8 @@ QList<int> PassChoices(StitchStyle style) {
 
 }  // namespace
 
-SewingGroup::SewingGroup(TOptionsFile& options, std::function<void(const std::string&)> report,
-                         QWidget* parent)
-    : QGroupBox(QStringLiteral("Sewing"), parent),
-      file_(options),
-      report_(std::move(report)),
-      value_(LoadSewingOptions(options)) {
+SewingGroup::SewingGroup(const SewingOptions& shown, QWidget* parent)
+    : QGroupBox(QStringLiteral("Sewing"), parent), value_(shown) {
   setObjectName(QStringLiteral("SewingGroup"));
   optimizeOrder_ = Box("CheckOptimizeOrder", "Sew connected cells in runs with few, short jumps",
                        value_.optimizeOrder, this);
@@ -120,7 +115,6 @@ void SewingGroup::ShowCellSize(const TTargetSettings& settings) {
   styleProblem_->setVisible(problem.has_value());
 }
 
-// An option switched off leaves no key, so the file of a user who never used them stays as it was.
 void SewingGroup::Store() {
   trimMm_->setEnabled(trimJumps_->isChecked());
   value_.optimizeOrder = optimizeOrder_->isChecked();
@@ -130,12 +124,6 @@ void SewingGroup::Store() {
   value_.passes = passes_->currentData().toInt();
   value_.topLeg = static_cast<TopLeg>(topLeg_->currentData().toInt());
   value_.allStitches = allStitches_->isChecked();
-  StoreSewingOptions(file_, value_);
-  try {
-    file_.Save();
-  } catch (const std::exception& e) {
-    report_(e.what());
-  }
   emit changed();
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 
-// The settings page's "Sewing" group: the sewing options of the conversion. They live in
-// Options.json beside the settings file, which keeps its five keys; absent keys mean the defaults.
+// The settings page's "Sewing" group: the widgets of the sewing options of the conversion. The
+// window keeps the options (ConversionOptionsStore); the group shows them and tells each edit.
 
 #include <QGroupBox>
-#include <functional>
-#include <string>
 
-#include "settings/OptionsFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/SewingOptions.h"
 
@@ -23,11 +20,9 @@ class SewingGroup : public QGroupBox {
   Q_OBJECT
 
  public:
-  // Shows the options of `options` (the window's one options file, which outlives the group) and
-  // stores every change there at once; a store that fails is told through `report`.
-  SewingGroup(TOptionsFile& options, std::function<void(const std::string&)> report,
-              QWidget* parent = nullptr);
+  explicit SewingGroup(const SewingOptions& shown, QWidget* parent = nullptr);
 
+  // The options as the widgets show them, edit included; `changed` says when they change.
   const SewingOptions& Options() const { return value_; }
   // Names the style in red when its stitches would be shorter than 1 mm at this cross size; the
   // window calls it whenever the settings or the group change.
@@ -37,13 +32,11 @@ class SewingGroup : public QGroupBox {
   void changed();
 
  private:
-  // The widgets' state into the value, then the value into the file.
+  // The widgets' state into the value.
   void Store();
   // Passes and top leg only mean something for the styles built from legs.
   void EnableStyleFields();
 
-  TOptionsFile& file_;
-  std::function<void(const std::string&)> report_;
   SewingOptions value_;
   QCheckBox* optimizeOrder_ = nullptr;
   QCheckBox* lockStitches_ = nullptr;

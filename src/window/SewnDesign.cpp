@@ -34,7 +34,7 @@ bool SewingRequest::SamePattern(const SewingRequest& other) const {
                       s.StitchLikeCross());
   };
   return extension == other.extension && design == other.design && colorList == other.colorList &&
-         values(settings) == values(other.settings) && sewing == other.sewing;
+         values(options.settings) == values(other.options.settings) && options.sewing == other.options.sewing;
 }
 
 BackgroundSewing::BackgroundSewing(QObject* parent) : QObject(parent) {}
@@ -46,7 +46,7 @@ BackgroundSewing::~BackgroundSewing() {
 
 void BackgroundSewing::Request(SewingRequest request) {
   const auto same = [&request](const std::optional<SewingRequest>& other) {
-    return other && other->SamePattern(request) && other->hoop == request.hoop;
+    return other && other->SamePattern(request) && other->options.hoop == request.options.hoop;
   };
   if (same(latest_)) return;
   // A change of hoop only fits the pattern shown again: it stays shown meanwhile.
@@ -95,16 +95,17 @@ void BackgroundSewing::Start(SewingRequest request) {
         sewn->report = reusedReport;
       } else {
         std::shared_ptr<EmbPattern> pattern = BuildPatternFor(
-            request.extension, *request.design, *request.colorList, request.settings, request.sewing);
+            request.extension, *request.design, *request.colorList, request.options.settings,
+            request.options.sewing);
         step();
         // The report gives the pattern what the writer needs: it is not changed after.
-        sewn->report = ReportOfPattern(*pattern, *request.design, request.settings, request.extension, {},
-                                       request.sewing);
+        sewn->report = ReportOfPattern(*pattern, *request.design, request.options.settings, request.extension,
+                                       {}, request.options.sewing);
         sewn->pattern = std::move(pattern);
         step();
       }
-      sewn->fit = FitDesign(request.extension, *request.design, *request.colorList, request.settings,
-                            request.hoop, request.sewing, sewn->pattern.get());
+      sewn->fit = FitDesign(request.extension, *request.design, *request.colorList, request.options,
+                            sewn->pattern.get());
       outcome.sewn = std::move(sewn);
     } catch (const Replaced&) {
     } catch (const std::exception& e) {

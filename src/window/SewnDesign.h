@@ -38,9 +38,7 @@ struct SewingRequest {
   std::string extension;  // the format sewn for, ".pes"
   std::shared_ptr<const xkvFile> design;
   std::shared_ptr<const std::vector<TColorSymbols>> colorList;
-  TTargetSettings settings;
-  SewingOptions sewing;
-  HoopOptions hoop;
+  ConversionOptions options;
 
   // Whether the two sew the same pattern (the hoop only changes the fit).
   bool SamePattern(const SewingRequest& other) const;

@@ -53,7 +53,7 @@ std::vector<std::uint8_t> Converted(const std::string& fileName, const xkvFile& 
 
 std::vector<HoopedFile> ForHoop(const std::string& fileName, const xkvFile& design,
                                 const TTargetSettings& settings, const HoopOptions& options) {
-  return *EncodeForHoop(fileName, design, ColorListOf(kColors), settings, options);
+  return *EncodeForHoop(fileName, design, ColorListOf(kColors), {settings, {}, options});
 }
 
 TEST(HoopConversion, WholeDesignReportsItsSizeAndFit) {
@@ -80,7 +80,7 @@ TEST(HoopConversion, WholeDesignReportsItsSizeAndFit) {
   }
   const auto byDefault = ForHoop("rose.pec", design, settings, {});
   EXPECT_EQ(byDefault[0].fit.hoop, (Hoop{100, 100}));
-  EXPECT_FALSE(EncodeForHoop("rose.svg", design, ColorListOf(kColors), settings, {}).has_value());
+  EXPECT_FALSE(EncodeForHoop("rose.svg", design, ColorListOf(kColors), {settings, {}, {}}).has_value());
 }
 
 TEST(HoopConversion, RotateTurnsADesignThatFitsOnlyTurned) {
@@ -231,8 +231,8 @@ TEST(HoopConversion, PartsAreSewnWithTheSewingOptions) {
   sewing.optimizeOrder = true;
   sewing.lockStitches = true;
   sewing.trimJumpsMm = 2;
-  const auto files = *EncodeForHoop("chart.pes", design, ColorListOf(kColors), settings,
-                                    {Hoop{35, 20}, false, true, false}, sewing);
+  const auto files = *EncodeForHoop("chart.pes", design, ColorListOf(kColors),
+                                    {settings, sewing, {Hoop{35, 20}, false, true, false}});
   ASSERT_EQ(files.size(), 4u);
   for (const HoopedFile& file : files) {
     EXPECT_EQ(file.bytes, *EncodeEmbFile(file.fileName, CroppedByHand(cells, file.part->cells),
@@ -266,15 +266,15 @@ TEST(HoopConversion, FilesEncodedBesideTheTargetAreSavedWhole) {
     test::TempFolder folder;
     const std::string target = PathToUtf8(folder / "rose.pes");
     const HoopOptions options{Hoop{40, 30}, false, split, true};
-    const auto inMemory = *EncodeForHoop(target, design, ColorListOf(kColors), settings, options);
+    const auto inMemory = *EncodeForHoop(target, design, ColorListOf(kColors), {settings, {}, options});
     {
       const auto dropped =
-          *EncodeForHoop(target, design, ColorListOf(kColors), settings, options, {}, Encoded::BesideTarget);
+          *EncodeForHoop(target, design, ColorListOf(kColors), {settings, {}, options}, Encoded::BesideTarget);
       EXPECT_TRUE(test::HasTemporaryFile(folder.path())) << "the files wait beside their targets";
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     const auto staged =
-        *EncodeForHoop(target, design, ColorListOf(kColors), settings, options, {}, Encoded::BesideTarget);
+        *EncodeForHoop(target, design, ColorListOf(kColors), {settings, {}, options}, Encoded::BesideTarget);
     ASSERT_EQ(staged.size(), inMemory.size());
     for (const HoopedFile& file : staged) EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(file.fileName)));
     SaveHoopedFiles(staged);
