@@ -47,11 +47,8 @@ class TStitch {
   void AttachView(IDesignView* view);
 
   std::int32_t usedColors = 0;
-  TAlphaColor drawcolor = 0;
   std::string Title;
-  std::string DefaultTitle;
   std::vector<std::string> comment;
-  TAlphaColor BackGroundColor = 0xFFFFFFFF;
   std::map<std::string, TCharacterInfo> characters;
   // Per symbol-set name, the number from which the next clash looks for a free "Name (k)".
   std::map<std::string, int> characterNameSuffixes;
@@ -59,9 +56,6 @@ class TStitch {
   std::unique_ptr<ColorTable> Colors;
   std::unique_ptr<TCharacters> chars;
   std::string defaultCharacters = "Standard Art Symbole";
-  double len = 0.006;
-  double backlen = 0.003;
-  double baseLen = 0.08;
   std::filesystem::path CharactersPath;
   std::filesystem::path PalettesPath;
   std::string PatternsPath;

@@ -17,7 +17,6 @@ namespace moraveen {
 
 namespace {
 
-constexpr TAlphaColor kOpaqueWhite = 0xFFFFFFFF;
 constexpr const char* kArtSymbolFont = "BrandoviaArtSymbols110";
 
 // Marks (1) or clears (0) a symbol as used; symbols outside the set have no flag.
@@ -47,9 +46,6 @@ void LoadColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>
   BuildColorTable(design, file);
   MergePaletteColors(design, file);
   SelectSymbolSet(design, file, std::move(glyphs));
-  design.len = file.stitchLen;
-  design.backlen = file.stitchBackLen;
-  design.baseLen = file.stitchBaseLen;
   design.chars->CharsName = file.CharsName;
   design.chars->ffontcharset = static_cast<std::uint8_t>(file.fontCharset & 0xFF);
   NullDesignView outOfSight;
@@ -76,7 +72,7 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
   // Built without the view: the window keeps showing the open design until this one replaces it.
   auto design = std::make_unique<TStitch>(folders_);
   design->PatternsPath = folder;
-  design->Title = design->DefaultTitle;
+  design->Title.clear();
   design->comment.clear();
   design->SetFilename(DesignDocumentName(fileName));
   auto file = std::make_unique<xkvFile>();
@@ -113,19 +109,10 @@ std::string DesignDocumentName(const std::string& fileName) {
 }
 
 void BuildColorTable(TStitch& design, const xkvFile& file) {
-  design.BackGroundColor = file.bg;
   design.SetColorsname(file.colorsname);
   // The active symbol set reads the table it was made for; it must not outlive it.
   design.chars.reset();
   design.Colors = std::make_unique<ColorTable>(DesignColorTable(file));
-  // The first colour that is not white draws; white only when there is no other.
-  design.drawcolor = kOpaqueWhite;
-  for (const auto& [color, info] : *design.Colors) {
-    if (color != kOpaqueWhite) {
-      design.drawcolor = color;
-      break;
-    }
-  }
 }
 
 void MergePaletteColors(TStitch& design, const xkvFile& file) {

@@ -26,11 +26,6 @@ TEST_F(TStitchTest, ConstructionSetsTheDefaultsAndReadsBothLibraries) {
   Symbols("s.chr", "Cross\n\nArial\n65\n");
   const auto document = Load();
   EXPECT_TRUE(document->comment.empty());
-  EXPECT_EQ(document->BackGroundColor, 0xFFFFFFFFu);
-  EXPECT_EQ(document->drawcolor, 0u);
-  EXPECT_EQ(document->len, 0.006);
-  EXPECT_EQ(document->backlen, 0.003);
-  EXPECT_EQ(document->baseLen, 0.08);
   EXPECT_EQ(document->defaultCharacters, "Standard Art Symbole");
   EXPECT_EQ(document->PalettesPath, folders.palettes);
   EXPECT_EQ(document->CharactersPath, folders.characters);

@@ -69,37 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                               {{kRed, "symbol", 2}}}),
     [](const testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
 
-TEST(Open, BuildColorTableTakesBackgroundPaletteNameAndFirstColourAsDrawColour) {
+TEST(Open, BuildColorTableShowsThePaletteName) {
   Library library;
   RecordingView view;
   TStitch design(library.folders, &view);
   xkvFile file = MakeDesign(1, 1, 0xFF102030, {kBlue, kRed});
   file.colorsname = "Demo";
   BuildColorTable(design, file);
-
-  EXPECT_EQ(design.BackGroundColor, 0xFF102030u);
-  EXPECT_EQ(design.drawcolor, kBlue);
   EXPECT_EQ(view.paletteName, "Demo");
-}
-
-TEST(Open, DrawColourIsTheFirstColourThatIsNotWhite) {
-  constexpr TAlphaColor kWhite = 0xFFFFFFFF;
-  struct Case {
-    std::string name;
-    std::vector<test::Colour> colours;
-    TAlphaColor drawColour;
-  };
-  const std::vector<Case> cases = {
-      {"white first: the next colour", {kWhite, kRed, kBlue}, kRed},
-      {"only white", {kWhite}, kWhite},
-      {"no colour at all", {}, kWhite},
-  };
-  Library library;
-  for (const Case& c : cases) {
-    TStitch design(library.folders);
-    BuildColorTable(design, MakeDesign(1, 1, 0xFF102030, c.colours));
-    EXPECT_EQ(design.drawcolor, c.drawColour) << c.name;
-  }
 }
 
 struct MergeCase {
