@@ -49,14 +49,32 @@ struct Conversion {
   const SewingOptions& sewing = options.sewing;
 };
 
-HoopedFile Encode(const std::string& fileName, EmbPattern& pattern, const Hoop& hoop, Encoded encoded) {
+// A pattern of the conversion's own is prepared for the writer on the way; a shared one was
+// prepared when it was encoded for its report, and is only read.
+std::vector<std::uint8_t> BytesOf(const std::string& fileName, EmbPattern& pattern, ConversionSummary* summary) {
+  return *EncodePatternFile(fileName, pattern, summary);
+}
+std::vector<std::uint8_t> BytesOf(const std::string& fileName, const EmbPattern& pattern,
+                                  ConversionSummary* summary) {
+  return *EncodePreparedPatternFile(fileName, pattern, summary);
+}
+void EncodeInto(const std::string& fileName, EmbPattern& pattern, StagedFile& file, ConversionSummary* summary) {
+  EncodePatternInto(fileName, pattern, file, summary);
+}
+void EncodeInto(const std::string& fileName, const EmbPattern& pattern, StagedFile& file,
+                ConversionSummary* summary) {
+  EncodePreparedPatternInto(fileName, pattern, file, summary);
+}
+
+template <typename Pattern>
+HoopedFile Encode(const std::string& fileName, Pattern& pattern, const Hoop& hoop, Encoded encoded) {
   HoopedFile file;
   file.fileName = fileName;
   if (encoded == Encoded::InMemory) {
-    file.bytes = *EncodePatternFile(fileName, pattern, &file.summary);
+    file.bytes = BytesOf(fileName, pattern, &file.summary);
   } else {
     file.staged = std::make_shared<StagedFile>(PathFromUtf8(fileName));
-    EncodePatternInto(fileName, pattern, *file.staged, &file.summary);
+    EncodeInto(fileName, pattern, *file.staged, &file.summary);
     // Closed now: a split holds many files until the last is encoded.
     file.staged->Finish();
   }
@@ -78,10 +96,12 @@ StitchedSize SizeOf(const EmbPattern& pattern) {
 }
 
 // The whole design's pattern, turned when it fits only that way and turning was asked for; the
-// fit is known before anything is encoded.
+// fit is known before anything is encoded. A pattern built before (`shared`) serves when it is not
+// turned.
 struct WholePattern {
   std::unique_ptr<EmbPattern> pattern;
   HoopFit fit;
+  const EmbPattern* shared = nullptr;
 };
 
 // The design turned, when turning is asked for and only the turned conversion fits as it is; null
@@ -96,17 +116,21 @@ std::unique_ptr<EmbPattern> TurnedWhenOnlyThatFits(const std::string& fileName, 
   return FitsAsItIs(turnedSize.width, turnedSize.height, c.hoop) ? std::move(turned) : nullptr;
 }
 
-WholePattern BuildWhole(const std::string& fileName, const xkvFile& design, const Conversion& c) {
-  WholePattern whole{Build(fileName, design, c, c.settings, c.sewing), {c.hoop, false, false}};
-  const StitchedSize size = SizeOf(*whole.pattern);
+WholePattern BuildWhole(const std::string& fileName, const xkvFile& design, const Conversion& c,
+                        const EmbPattern* built = nullptr) {
+  WholePattern whole{built ? nullptr : Build(fileName, design, c, c.settings, c.sewing), {c.hoop, false, false},
+                     built};
+  const EmbPattern& pattern = built ? *built : *whole.pattern;
+  const StitchedSize size = SizeOf(pattern);
   whole.fit.fits = Fits(size.width, size.height, c.hoop);
-  if (auto turned = TurnedWhenOnlyThatFits(fileName, design, c, *whole.pattern))
+  if (auto turned = TurnedWhenOnlyThatFits(fileName, design, c, pattern))
     return {std::move(turned), {c.hoop, true, true}};
   return whole;
 }
 
 HoopedFile EncodeWhole(const std::string& fileName, WholePattern whole, const Conversion& c) {
-  HoopedFile file = Encode(fileName, *whole.pattern, c.hoop, c.encoded);
+  HoopedFile file = whole.pattern ? Encode(fileName, *whole.pattern, c.hoop, c.encoded)
+                                  : Encode(fileName, *whole.shared, c.hoop, c.encoded);
   file.fit = whole.fit;
   return file;
 }
@@ -173,11 +197,12 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
 
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
-                                                     const ConversionOptions& options, Encoded encoded) {
+                                                     const ConversionOptions& options, Encoded encoded,
+                                                     const EmbPattern* built) {
   const std::optional<Hoop> defaultHoop = DefaultHoopFor(fileName);
   if (!defaultHoop) return std::nullopt;
   const Conversion c{colorList, options, options.hoop.hoop.value_or(*defaultHoop), encoded};
-  if (!options.hoop.split) return OnlyFile(EncodeWhole(fileName, BuildWhole(fileName, design, c), c));
+  if (!options.hoop.split) return OnlyFile(EncodeWhole(fileName, BuildWhole(fileName, design, c, built), c));
   // A design far larger than the hoop is split from its cells, never built whole.
   const std::optional<CellRect> stitched = StitchedCells(design);
   if (stitched && !MayFitWhole(*stitched, options.settings, c.hoop)) return EncodeParts(fileName, design, c);

@@ -73,11 +73,14 @@ std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& d
 // The files that converting the design for `fileName` gives: the whole design, or with
 // `options.hoop.split` its non-empty parts "<name>-<i>of<n><ext>" beside `fileName` (one part when the
 // whole design fits). No target is touched. nullopt when no format takes the extension; Error when
-// the conversion fails or a target cannot be replaced.
+// the conversion fails or a target cannot be replaced. `built`, when given, is the design's pattern
+// for `fileName` with these options, prepared for its writer by a report of the same format
+// (ReportOfPattern): the whole design is then encoded from it, not built again.
 std::optional<std::vector<HoopedFile>> EncodeForHoop(const std::string& fileName, const xkvFile& design,
                                                      const std::vector<TColorSymbols>& colorList,
                                                      const ConversionOptions& options,
-                                                     Encoded encoded = Encoded::InMemory);
+                                                     Encoded encoded = Encoded::InMemory,
+                                                     const EmbPattern* built = nullptr);
 
 // A pattern read from an embroidery file, encoded for `fileName` with its fit in `hoop` (none:
 // the format's own). nullopt when no format takes the extension.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
@@ -47,14 +48,30 @@ const EmbFormat* FormatOfFile(const std::string& fileName) {
 // The writer for the file's extension, given what it needs of the pattern, writes into `out` (a
 // byte vector or a sink); false without a writer.
 template <typename Out>
+bool EncodePrepared(Writer& writer, const EmbPattern& pattern, Out& out, ConversionSummary* summary) {
+  writer.Write(pattern, out);
+  if (summary != nullptr) *summary = Summarize(pattern);
+  return true;
+}
+
+template <typename Out>
 bool EncodeWithWriter(const std::string& fileName, EmbPattern& pattern, Out& out,
                       ConversionSummary* summary) {
   const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
   if (!writer) return false;
   NormalizeForWriter(pattern, *writer);
-  writer->Write(pattern, out);
-  if (summary != nullptr) *summary = Summarize(pattern);
-  return true;
+  return EncodePrepared(*writer, pattern, out, summary);
+}
+
+// A pattern that was not prepared for this writer would be written wrong, not refused.
+template <typename Out>
+bool EncodeWithPrepared(const std::string& fileName, const EmbPattern& pattern, Out& out,
+                        ConversionSummary* summary) {
+  const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
+  if (!writer) return false;
+  if (writer->NeedsThreadPerBlock() && pattern.getThreadCount() < pattern.ColorBlockCount())
+    throw std::logic_error("the pattern was not prepared for " + fileName);
+  return EncodePrepared(*writer, pattern, out, summary);
 }
 
 }  // namespace
@@ -112,6 +129,19 @@ std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fi
 bool EncodePatternInto(const std::string& fileName, EmbPattern& pattern, ByteSink& sink,
                        ConversionSummary* summary) {
   return EncodeWithWriter(fileName, pattern, sink, summary);
+}
+
+std::optional<std::vector<std::uint8_t>> EncodePreparedPatternFile(const std::string& fileName,
+                                                                   const EmbPattern& pattern,
+                                                                   ConversionSummary* summary) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeWithPrepared(fileName, pattern, bytes, summary)) return std::nullopt;
+  return bytes;
+}
+
+bool EncodePreparedPatternInto(const std::string& fileName, const EmbPattern& pattern, ByteSink& sink,
+                               ConversionSummary* summary) {
+  return EncodeWithPrepared(fileName, pattern, sink, summary);
 }
 
 std::optional<std::vector<std::uint8_t>> EncodeEmbFile(const std::string& fileName, const xkvFile& design,

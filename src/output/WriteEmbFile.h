@@ -72,6 +72,14 @@ std::optional<std::vector<std::uint8_t>> EncodePatternFile(const std::string& fi
 bool EncodePatternInto(const std::string& fileName, EmbPattern& pattern, ByteSink& sink,
                        ConversionSummary* summary = nullptr);
 
+// The same for a pattern already given what the writer of `fileName` needs (by an encoding or a
+// report in that format): it is only read, so one pattern may serve a view and a file at once.
+std::optional<std::vector<std::uint8_t>> EncodePreparedPatternFile(const std::string& fileName,
+                                                                   const EmbPattern& pattern,
+                                                                   ConversionSummary* summary = nullptr);
+bool EncodePreparedPatternInto(const std::string& fileName, const EmbPattern& pattern, ByteSink& sink,
+                               ConversionSummary* summary = nullptr);
+
 // Writes `pattern` (given what the writer needs first) as `fileName` (UTF-8) in one step; nothing
 // is touched without a writer for the extension.
 WriteOutcome WritePatternFile(const std::string& fileName, EmbPattern& pattern,

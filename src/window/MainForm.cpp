@@ -31,6 +31,7 @@
 
 #include "common/Error.h"
 #include "common/FileBytes.h"
+#include "common/FileNames.h"
 #include "design/TStitch.h"
 #include "formats/FormatTable.h"
 #include "output/WriteEmbFile.h"
@@ -846,10 +847,13 @@ std::vector<HoopedFile> TFMain::EncodeAndSave(const std::string& fileName, bool 
   // The work reads copies: the settings may be edited while it runs.
   SewingRequest in = ConversionInputs();
   in.options.hoop.split = parts;
+  in.extension = LowerExtensionOf(fileName);
+  // What the views show was sewn for these options already: the whole design is encoded from it.
+  const std::shared_ptr<const EmbPattern> sewn = parts ? nullptr : sewing_->PatternFor(in);
   const std::string input = session_.OpenedFileName();
   std::vector<HoopedFile> files;
   WorkOffThread([&] {
-    files = *EncodeForHoop(fileName, *in.design, *in.colorList, in.options, Encoded::BesideTarget);
+    files = *EncodeForHoop(fileName, *in.design, *in.colorList, in.options, Encoded::BesideTarget, sewn.get());
     if (parts) {
       for (const HoopedFile& file : files)
         RefuseToOverwriteInput(PathFromUtf8(file.fileName), PathFromUtf8(input));

@@ -61,6 +61,11 @@ void BackgroundSewing::Request(SewingRequest request) {
   Start(std::move(request));
 }
 
+std::shared_ptr<const EmbPattern> BackgroundSewing::PatternFor(const SewingRequest& request) const {
+  if (sewnFor_ && lastSewn_ && sewnFor_->SamePattern(request)) return lastSewn_->pattern;
+  return nullptr;
+}
+
 void BackgroundSewing::Forget() {
   latest_.reset();
   waiting_.reset();

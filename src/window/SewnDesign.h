@@ -65,6 +65,10 @@ class BackgroundSewing : public QObject {
   // Why the latest request could not be sewn ("" when it could, or is still being sewn).
   const QString& Problem() const { return problem_; }
   bool Busy() const { return running_; }
+  // The pattern sewn last when it is the one `request` sews (a change of hoop aside), else null. It
+  // was prepared for the writer of its format by its report and is only read, so a conversion may
+  // encode it while the views show it.
+  std::shared_ptr<const EmbPattern> PatternFor(const SewingRequest& request) const;
   // How often a pattern was built, for tests that check nothing is sewn twice.
   int Builds() const { return builds_; }
 

@@ -7,6 +7,7 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "hoops/HoopConversion.h"
+#include "formats/FormatTable.h"
 #include "hoops/SplitPlan.h"
 #include "support/EmbroideryDecoders.h"
 #include "support/InMemoryDesign.h"
@@ -120,6 +121,41 @@ struct SplitCase {
 };
 
 // Without marks a part is the conversion of the design cut to its cells, in every format.
+// The window encodes the pattern it sewed for its views (prepared by their report) when nothing
+// changed since: the file must be the one a new conversion gives, for every format and option.
+TEST(HoopConversion, APatternSewnBeforeGivesTheFileANewConversionGives) {
+  const xkvFile design =
+      InMemoryDesign(20, 12, kColors, ChartCells(20, 12), {{{2, 2}, {30, 14}, 0x000000, 0}});
+  ConversionOptions rectangles{DefaultTargetSettings(), {}, {}};
+  rectangles.settings.SetWriteBackStitches(true);
+  rectangles.settings.SetThreadThik(0.5f);
+  ConversionOptions crosses{DefaultTargetSettings(), {}, {}};
+  crosses.settings.SetStitchLikeCross(true);
+  crosses.sewing.style = StitchStyle::Cross;
+  crosses.sewing.optimizeOrder = true;
+  crosses.sewing.lockStitches = true;
+  crosses.sewing.trimJumpsMm = 2;
+  ConversionOptions turned = crosses;  // 60 x 36 mm: fits the hoop only turned, which is sewn anew
+  turned.hoop = {Hoop{40, 70}, true, false, true};
+  const std::pair<const char*, ConversionOptions> cases[] = {
+      {"defaults", {}}, {"rectangles", rectangles}, {"crosses", crosses}, {"turned", turned}};
+  for (const auto& [name, options] : cases) {
+    for (const EmbFormat& format : EmbFormats()) {
+      const std::string fileName = "chart" + std::string(format.extension);
+      const auto sewn = BuildPatternFor(fileName, design, ColorListOf(kColors), options.settings, options.sewing);
+      ASSERT_TRUE(EncodePatternFile(fileName, *sewn).has_value());  // prepares it, as a report does
+      const auto fresh = *EncodeForHoop(fileName, design, ColorListOf(kColors), options);
+      const auto reused =
+          *EncodeForHoop(fileName, design, ColorListOf(kColors), options, Encoded::InMemory, sewn.get());
+      ASSERT_EQ(reused.size(), 1u);
+      EXPECT_EQ(reused[0].bytes, fresh[0].bytes) << name << " " << fileName;
+      EXPECT_EQ(reused[0].fit.rotated, std::string(name) == "turned") << name << " " << fileName;
+      EXPECT_EQ(fresh[0].fit.rotated, std::string(name) == "turned") << name << " " << fileName;
+      EXPECT_EQ(reused[0].fit.fits, fresh[0].fit.fits) << name << " " << fileName;
+    }
+  }
+}
+
 TEST(HoopConversion, PartsWithoutMarksAreTheCroppedDesigns) {
   const auto cells = ChartCells(20, 12);
   const xkvFile design = InMemoryDesign(20, 12, kColors, cells);
