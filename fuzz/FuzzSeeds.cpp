@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "formats/DstWriter.h"
 #include "formats/EmbWriter.h"
 #include "formats/FormatTable.h"
+#include "formats/dst/DstWriter.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 #include "support/DesignFileBuilder.h"

@@ -1,16 +1,16 @@
 #include "formats/FormatTable.h"
 
 #include "common/FileKinds.h"
-#include "formats/DstReader.h"
-#include "formats/DstWriter.h"
-#include "formats/PcsReader.h"
-#include "formats/PcsWriter.h"
-#include "formats/PecReader.h"
-#include "formats/PecWriter.h"
-#include "formats/PesReader.h"
-#include "formats/PesWriter.h"
-#include "formats/XxxReader.h"
-#include "formats/XxxWriter.h"
+#include "formats/dst/DstReader.h"
+#include "formats/dst/DstWriter.h"
+#include "formats/pcs/PcsReader.h"
+#include "formats/pcs/PcsWriter.h"
+#include "formats/pec/PecReader.h"
+#include "formats/pec/PecWriter.h"
+#include "formats/pes/PesReader.h"
+#include "formats/pes/PesWriter.h"
+#include "formats/xxx/XxxReader.h"
+#include "formats/xxx/XxxWriter.h"
 
 namespace moraveen {
 namespace {

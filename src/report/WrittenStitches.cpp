@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "common/AsciiText.h"
-#include "formats/DstReader.h"
-#include "formats/PcsStitchData.h"
-#include "formats/PecStitchData.h"
-#include "formats/XxxStitchData.h"
+#include "formats/dst/DstReader.h"
+#include "formats/pcs/PcsStitchData.h"
+#include "formats/pec/PecStitchData.h"
+#include "formats/xxx/XxxStitchData.h"
 #include "output/WriteEmbFile.h"
 #include "report/SewingReport.h"
 #include "stitches/EmbThread.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "formats/PcsWriter.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/pcs/PcsWriter.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen {

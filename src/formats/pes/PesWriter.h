@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/PecWriter.h"
+#include "formats/pec/PecWriter.h"
 
 namespace moraveen {
 

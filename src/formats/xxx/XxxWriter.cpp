@@ -1,4 +1,4 @@
-#include "formats/XxxWriter.h"
+#include "formats/xxx/XxxWriter.h"
 
 #include "formats/WriterGeometry.h"
 #include "stitches/Interfaces.h"

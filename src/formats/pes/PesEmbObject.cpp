@@ -1,4 +1,4 @@
-#include "formats/PesEmbObject.h"
+#include "formats/pes/PesEmbObject.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "formats/PecWriter.h"
+#include "formats/pec/PecWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "formats/PecGraphics.h"
 #include "formats/WriterGeometry.h"
+#include "formats/pec/PecGraphics.h"
 #include "stitches/EmbThreadPec.h"
 #include "stitches/Interfaces.h"
 

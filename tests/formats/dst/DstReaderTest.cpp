@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/Error.h"
-#include "formats/DstReader.h"
-#include "formats/DstTestSupport.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/dst/DstReader.h"
+#include "formats/dst/DstTestSupport.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {

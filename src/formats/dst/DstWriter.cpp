@@ -1,4 +1,4 @@
-#include "formats/DstWriter.h"
+#include "formats/dst/DstWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/FileNames.h"
-#include "formats/DstRecord.h"
 #include "formats/WriterGeometry.h"
+#include "formats/dst/DstRecord.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen {

@@ -1,11 +1,11 @@
-#include "formats/DstReader.h"
+#include "formats/dst/DstReader.h"
 
 #include <algorithm>
 
 #include "common/FileBytes.h"
 #include "formats/ByteReader.h"
-#include "formats/DstRecord.h"
 #include "formats/ReadPattern.h"
+#include "formats/dst/DstRecord.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/WriterTestSupport.h"
-#include "formats/XxxWriter.h"
+#include "formats/xxx/XxxWriter.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
-#include "formats/PesEmbObject.h"
-#include "formats/PesWriter.h"
 #include "formats/WriterTestSupport.h"
 #include "formats/WriterThreads.h"
+#include "formats/pes/PesEmbObject.h"
+#include "formats/pes/PesWriter.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen {

@@ -1,11 +1,11 @@
-#include "formats/PecReader.h"
+#include "formats/pec/PecReader.h"
 
 #include <map>
 #include <string_view>
 
 #include "formats/ByteReader.h"
-#include "formats/PecStitchData.h"
 #include "formats/ReadPattern.h"
+#include "formats/pec/PecStitchData.h"
 #include "stitches/EmbThreadPec.h"
 #include "stitches/Interfaces.h"
 

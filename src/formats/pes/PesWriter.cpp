@@ -1,10 +1,10 @@
-#include "formats/PesWriter.h"
+#include "formats/pes/PesWriter.h"
 
 #include <string>
 
 #include "common/Error.h"
-#include "formats/PesEmbObject.h"
 #include "formats/WriterThreads.h"
+#include "formats/pes/PesEmbObject.h"
 #include "stitches/EmbThreadPec.h"
 #include "stitches/Interfaces.h"
 

@@ -1,10 +1,10 @@
-#include "formats/PcsReader.h"
+#include "formats/pcs/PcsReader.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "formats/PcsStitchData.h"
 #include "formats/ReadPattern.h"
+#include "formats/pcs/PcsStitchData.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "formats/PecGraphics.h"
-#include "formats/PecWriter.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/pec/PecGraphics.h"
+#include "formats/pec/PecWriter.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen {

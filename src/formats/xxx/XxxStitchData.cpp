@@ -1,4 +1,4 @@
-#include "formats/XxxStitchData.h"
+#include "formats/xxx/XxxStitchData.h"
 
 #include <algorithm>
 #include <array>

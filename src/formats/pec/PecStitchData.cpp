@@ -1,4 +1,4 @@
-#include "formats/PecStitchData.h"
+#include "formats/pec/PecStitchData.h"
 
 #include <algorithm>
 #include <string_view>

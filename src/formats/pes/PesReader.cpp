@@ -1,12 +1,12 @@
-#include "formats/PesReader.h"
+#include "formats/pes/PesReader.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "formats/ByteReader.h"
-#include "formats/PecReader.h"
 #include "formats/ReadPattern.h"
+#include "formats/pec/PecReader.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen {

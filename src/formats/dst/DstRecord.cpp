@@ -1,4 +1,4 @@
-#include "formats/DstRecord.h"
+#include "formats/dst/DstRecord.h"
 
 namespace moraveen {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/Error.h"
-#include "formats/DstReader.h"
-#include "formats/DstTestSupport.h"
-#include "formats/DstWriter.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/dst/DstReader.h"
+#include "formats/dst/DstTestSupport.h"
+#include "formats/dst/DstWriter.h"
 
 namespace moraveen {
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/PecGraphics.h"
+#include "formats/pec/PecGraphics.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "formats/PcsStitchData.h"
+#include "formats/pcs/PcsStitchData.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "formats/PcsWriter.h"
+#include "formats/pcs/PcsWriter.h"
 
 #include "formats/WriterGeometry.h"
 #include "stitches/Interfaces.h"

@@ -1,7 +1,7 @@
-#include "formats/XxxReader.h"
+#include "formats/xxx/XxxReader.h"
 
 #include "formats/ReadPattern.h"
-#include "formats/XxxStitchData.h"
+#include "formats/xxx/XxxStitchData.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen {
