@@ -6,6 +6,7 @@
 #include "formats/EmbWriter.h"
 #include "formats/FormatTable.h"
 #include "formats/dst/DstWriter.h"
+#include "formats/pes/PesWriter.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 #include "support/DesignFileBuilder.h"
@@ -145,8 +146,7 @@ std::vector<Seed> EmbroideryFiles(std::string_view extension) {
     for (const EmbFormat& format : EmbFormats()) {
       if (format.extension == extension) writer = format.create();
     }
-    if (pesVersion != 0) writer->SetO("pes version", pesVersion);
-    if (truncated) writer->SetO("truncated", true);
+    if (pesVersion != 0) writer = std::make_shared<PesWriter>(pesVersion, truncated);
     NormalizeForWriter(pattern, *writer);
     std::vector<std::uint8_t> bytes;
     writer->Write(pattern, bytes);

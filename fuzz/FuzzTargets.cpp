@@ -19,6 +19,7 @@
 #include "formats/dst/DstReader.h"
 #include "formats/dst/DstTestSupport.h"
 #include "formats/dst/DstWriter.h"
+#include "formats/pes/PesWriter.h"
 #include "open/OpenDesign.h"
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
@@ -277,9 +278,10 @@ void ReadEmbroidery(Input bytes, std::string_view extension) {
     Check(std::isfinite(read->getX(i)) && std::isfinite(read->getY(i)), "a point off the plane");
   }
   const std::size_t threads = read->ThreadList.size();
-  const std::shared_ptr<Writer> writer = format.create();
   // A PES file is written again in its own version, which decides how its threads are stored.
-  if (extension == ".pes" && Text(bytes).starts_with("#PES0060")) writer->SetO("pes version", 6);
+  const std::shared_ptr<Writer> writer = extension == ".pes" && Text(bytes).starts_with("#PES0060")
+                                             ? std::make_shared<PesWriter>(6)
+                                             : format.create();
   std::vector<std::uint8_t> again;
   try {
     NormalizeForWriter(*read, *writer);

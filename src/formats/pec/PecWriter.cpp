@@ -113,13 +113,6 @@ void EncodeMoves(ByteBatch& out, Coordinates xy, Commands data, std::int32_t n, 
 
 }  // namespace
 
-PecWriter::PecWriter() {
-  setDefault("max_jump", FieldLimit);
-  setDefault("max_stitch", FieldLimit);
-  setDefault("full_jump", true);
-  setDefault("round", true);
-}
-
 void PecWriter::Write() {
   PreparePec("PEC");
   write(std::string_view("#PEC0001"));
@@ -243,8 +236,8 @@ void PecWriter::Write_pec_block() {
 
 void PecWriter::encodeStitches(ByteBatch& out) const {
   // Moves longer than a 12-bit field holds are split, never wrapped.
-  const std::int64_t maxStitch = std::clamp(getInt("max_stitch", FieldLimit), 1, FieldLimit);
-  const std::int64_t maxJump = std::clamp(getInt("max_jump", FieldLimit), 1, FieldLimit);
+  const std::int64_t maxStitch = FieldLimit;
+  const std::int64_t maxJump = FieldLimit;
   const DataPoints& list = pattern->stitches;
   // Whole coordinates, the usual case, are read as they are kept.
   if (const std::int32_t* whole = list.xyData().narrowData()) {

@@ -15,7 +15,6 @@ namespace moraveen {
 
 class PecWriter : public EmbWriter {
  public:
-  PecWriter();
   using EmbWriter::Write;
   // The header holds a PEC colour per thread, and PES files log a thread per colour change.
   bool NeedsThreadPerBlock() const override { return true; }

@@ -18,8 +18,6 @@ constexpr std::int32_t AppendixBytesPerColor = 144;
 }  // namespace
 
 void PesWriter::Write() {
-  const std::int32_t version = getInt("pes version", 1);
-  const bool truncated = getBoolean("truncated", false);
   if (version != 1 && version != 6)
     throw Error("PES version " + std::to_string(version) + " is not supported (only 1 and 6)");
   PreparePec("PES");

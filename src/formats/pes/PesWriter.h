@@ -1,8 +1,8 @@
 #pragma once
 
 // PES files: a PES part (version 1 or 6, full or truncated) followed by a PEC section.
-// "pes version" (1 or 6, default 1) and "truncated" (default false) choose the variant.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,10 +15,13 @@ class EmbThread;
 
 class PesWriter : public PecWriter {
  public:
+  // The program writes full files of version 1.
+  explicit PesWriter(std::int32_t version = 1, bool truncated = false)
+      : version(version), truncated(truncated) {}
   using PecWriter::Write;
 
  protected:
-  // An unsupported "pes version" is an Error rather than an empty file.
+  // A version other than 1 and 6 is an Error rather than an empty file.
   void Write() override;
 
  private:
@@ -34,6 +37,9 @@ class PesWriter : public PecWriter {
   // section; returns what the PEC header wrote.
   template <typename Part>
   ColorLists writeAroundPec(Part partBeforePec);
+
+  std::int32_t version;
+  bool truncated;
 };
 
 }  // namespace moraveen

@@ -36,13 +36,6 @@ std::int32_t EscapeOf(std::int32_t cmd) {
 
 }  // namespace
 
-XxxWriter::XxxWriter() {
-  setDefault("max_jump", 124);
-  setDefault("max_stitch", 124);
-  setDefault("full_jump", true);
-  setDefault("round", true);
-}
-
 void XxxWriter::Write() {
   checkFits();
   expectSize(stream->size() + 256 + 2 * static_cast<std::size_t>(pattern->size()) + 256);

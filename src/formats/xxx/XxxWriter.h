@@ -11,7 +11,6 @@ namespace moraveen {
 
 class XxxWriter : public EmbWriter {
  public:
-  XxxWriter();
   using EmbWriter::Write;
   // The colour table lists the pattern's threads as they are.
   bool NeedsThreadPerBlock() const override { return false; }

@@ -18,9 +18,7 @@ constexpr TAlphaColor Blue = 0xFF0000FF;   // PEC 21
 constexpr TAlphaColor Black = 0xFF000000;  // PEC 20
 
 Bytes EncodePes(EmbPattern& pattern, std::int32_t version, bool truncated) {
-  PesWriter writer;
-  writer.SetO("pes version", version);
-  writer.SetO("truncated", truncated);
+  PesWriter writer(version, truncated);
   return test::Encode(writer, pattern);
 }
 
@@ -106,8 +104,7 @@ TEST(PesWriter, TruncatedVersion1IsHeaderAndPecSection) {
 
 TEST(PesWriter, UnsupportedVersionIsAnErrorAndWritesNothing) {
   auto pattern = test::MakePattern({{0, 0, END}});
-  PesWriter writer;
-  writer.SetO("pes version", std::int32_t{5});
+  PesWriter writer(5);
   Bytes bytes;
   EXPECT_THROW(static_cast<Writer&>(writer).Write(*pattern, bytes), Error);
   EXPECT_TRUE(bytes.empty());
