@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "FuzzTargets.h"
 #include "formats/EmbWriter.h"
 #include "formats/FormatTable.h"
 #include "formats/dst/DstWriter.h"
@@ -192,7 +193,7 @@ std::vector<Seed> SeedsFor(std::string_view target) {
   if (target == "symbol_set") return SymbolSets();
   if (target == "settings") return SettingsFiles();
   if (target == "dst_reader") return DstFiles();
-  for (std::string_view extension : {".pes", ".pec", ".pcs", ".xxx"}) {
+  for (std::string_view extension : EmbroideryReaderExtensions()) {
     if (target == std::string(extension.substr(1)) + "_reader") return EmbroideryFiles(extension);
   }
   return {};

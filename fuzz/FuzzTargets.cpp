@@ -302,19 +302,26 @@ void ReadEmbroidery(Input bytes, std::string_view extension) {
   }
 }
 
+std::vector<std::string_view> EmbroideryReaderExtensions() {
+  std::vector<std::string_view> extensions;
+  for (const EmbFormat& format : EmbFormats()) {
+    if (format.extension != ".dst") extensions.push_back(format.extension);
+  }
+  return extensions;
+}
+
 const std::vector<Target>& Targets() {
-  static const std::vector<Target> targets = {
-      {"design_reader", ReadDesign},
-      {"palette", ReadPalette},
-      {"symbol_set", ReadSymbolSet},
-      {"settings", LoadSettings},
-      {"convert", ConvertDesign},
-      {"dst_reader", ReadDst},
-      {"pes_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pes"); }},
-      {"pec_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pec"); }},
-      {"pcs_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pcs"); }},
-      {"xxx_reader", [](Input bytes) { ReadEmbroidery(bytes, ".xxx"); }},
-  };
+  static const std::vector<Target> targets = [] {
+    std::vector<Target> list = {
+        {"design_reader", ReadDesign}, {"palette", ReadPalette},   {"symbol_set", ReadSymbolSet},
+        {"settings", LoadSettings},    {"convert", ConvertDesign}, {"dst_reader", ReadDst},
+    };
+    for (std::string_view extension : EmbroideryReaderExtensions()) {
+      list.push_back({std::string(extension.substr(1)) + "_reader",
+                      [extension](Input bytes) { ReadEmbroidery(bytes, extension); }});
+    }
+    return list;
+  }();
   return targets;
 }
 

@@ -77,4 +77,27 @@ std::unique_ptr<EmbPattern> ReadDstFile(const std::filesystem::path& path) {
   return ReadDstData(ReadFileBytes(path, MaxDstFileBytes, "DST file"), PathToUtf8(path.filename()));
 }
 
+WrittenStitches ReadDstStitches(std::span<const std::uint8_t> bytes, const StitchSink& each) {
+  const std::unique_ptr<EmbPattern> pattern = ReadDstData(bytes, "DST");
+  for (std::int32_t i = 0; i < pattern->size(); ++i) {
+    StitchRecord record{static_cast<std::int64_t>(pattern->stitches.getX(i)),
+                        static_cast<std::int64_t>(pattern->stitches.getY(i)), StitchCommand::Stitch};
+    switch (pattern->getData(i) & 0xFF) {
+      case JUMP:
+        record.command = StitchCommand::Jump;
+        break;
+      case COLOR_CHANGE:
+        record.command = StitchCommand::ColorChange;
+        break;
+      case END:
+        record.command = StitchCommand::End;
+        break;
+      default:
+        break;
+    }
+    each(record);
+  }
+  return {};
+}
+
 }  // namespace moraveen

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "formats/StitchRecord.h"
+
 namespace moraveen {
 
 class EmbPattern;
@@ -26,5 +28,8 @@ std::unique_ptr<EmbPattern> ReadDstData(std::span<const std::uint8_t> bytes,
 
 // The file at `path` (at most MaxDstFileBytes); messages name it by its file name.
 std::unique_ptr<EmbPattern> ReadDstFile(const std::filesystem::path& path);
+
+// ReadDstData as records. DST stores no threads: the stops follow the design's colour order.
+WrittenStitches ReadDstStitches(std::span<const std::uint8_t> bytes, const StitchSink& each);
 
 }  // namespace moraveen

@@ -1,8 +1,10 @@
 #include "formats/pcs/PcsStitchData.h"
 
+#include <algorithm>
 #include <string>
 
 #include "formats/ByteReader.h"
+#include "stitches/EmbThread.h"
 
 namespace moraveen {
 namespace {
@@ -70,6 +72,21 @@ PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes, std::string_view 
   file.name.erase(file.name.find_last_not_of(' ') + 1);
   if (in.u16LE("closing 00 00") != 0) in.fail("closing 00 00", "is not 0", in.offset() - 2);
   return file;
+}
+
+WrittenStitches ReadPcsStitches(std::span<const std::uint8_t> bytes, const StitchSink& each) {
+  constexpr double PcsUnitsPerMm = 6;
+  const PcsFileData file = DecodePcsFile(bytes);
+  std::ranges::for_each(file.records, each);
+  WrittenStitches written;
+  written.unitsPerMm = PcsUnitsPerMm;
+  const auto slot = [&file](std::int32_t number) -> StoredThread {
+    if (number < 0 || static_cast<std::size_t>(number) >= file.slotColors.size()) return {};
+    return {EmbThread::GetHexColor(file.slotColors[static_cast<std::size_t>(number)]), {}};
+  };
+  written.threads.push_back(slot(0));
+  for (std::int32_t number : file.colorNumbers) written.threads.push_back(slot(number));
+  return written;
 }
 
 }  // namespace moraveen

@@ -25,4 +25,8 @@ struct PcsFileData {
 // Messages start with `name`.
 PcsFileData DecodePcsFile(std::span<const std::uint8_t> bytes, std::string_view name = "PCS");
 
+// DecodePcsFile with a thread per colour stop: a stop takes the slot its colour change announces,
+// the first stop the first slot.
+WrittenStitches ReadPcsStitches(std::span<const std::uint8_t> bytes, const StitchSink& each);
+
 }  // namespace moraveen

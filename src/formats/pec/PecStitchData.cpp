@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "formats/ByteReader.h"
+#include "stitches/EmbThread.h"
 #include "stitches/EmbThreadPec.h"
 
 namespace moraveen {
@@ -213,6 +214,17 @@ PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes) {
   section.colorIndices =
       DecodePecFile(bytes, [&section](const StitchRecord& record) { section.records.push_back(record); });
   return section;
+}
+
+WrittenStitches ReadPecStitches(std::span<const std::uint8_t> bytes, const StitchSink& each) {
+  const std::vector<std::int32_t> colorIndices = DecodePecFile(bytes, each);
+  const auto threadSet = EmbThreadPec::getThreadSet();
+  WrittenStitches written;
+  for (std::int32_t index : colorIndices) {
+    const EmbThread& thread = *threadSet[static_cast<std::size_t>(index)];
+    written.threads.push_back({thread.GetDescription(), thread.catalogNumber});
+  }
+  return written;
 }
 
 }  // namespace moraveen

@@ -36,4 +36,7 @@ std::vector<std::int32_t> DecodePecFile(std::span<const std::uint8_t> bytes, con
                                         std::string_view name = "PEC");
 PecSectionData DecodePecFile(std::span<const std::uint8_t> bytes);
 
+// DecodePecFile with the threads named: the PEC thread each colour was matched to.
+WrittenStitches ReadPecStitches(std::span<const std::uint8_t> bytes, const StitchSink& each);
+
 }  // namespace moraveen

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/ByteReader.h"
+#include "stitches/EmbThread.h"
 
 namespace moraveen {
 namespace {
@@ -95,6 +96,15 @@ XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes, std::string_view 
   if (!Equals(in.take(Closing.size(), "closing bytes"), Closing))
     in.fail("closing bytes", "are not 00 FF FF FF 00 01", in.size() - Closing.size());
   return file;
+}
+
+WrittenStitches ReadXxxStitches(std::span<const std::uint8_t> bytes, const StitchSink& each) {
+  const XxxFileData file = DecodeXxxFile(bytes);
+  std::ranges::for_each(file.records, each);
+  WrittenStitches written;
+  for (std::uint32_t color : file.threadColors)
+    written.threads.push_back({EmbThread::GetHexColor(color), {}});
+  return written;
 }
 
 }  // namespace moraveen

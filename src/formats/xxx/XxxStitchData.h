@@ -21,4 +21,7 @@ struct XxxFileData {
 // Messages start with `name`.
 XxxFileData DecodeXxxFile(std::span<const std::uint8_t> bytes, std::string_view name = "XXX");
 
+// DecodeXxxFile with the thread colours as the stored threads.
+WrittenStitches ReadXxxStitches(std::span<const std::uint8_t> bytes, const StitchSink& each);
+
 }  // namespace moraveen
