@@ -16,6 +16,7 @@
 namespace moraveen {
 
 class EmbPattern;
+class RegionLayout;
 class Writer;
 
 // Reads a whole file back into a pattern; messages name the file by `nameForMessages`.
@@ -34,6 +35,7 @@ struct EmbFormat {
   EmbReader read = nullptr;
   std::string_view signature;           // what every file of the format starts with; empty when nothing does
   StitchReader readStitches = nullptr;  // the records and stored threads of a written file
+  void (*layOut)(RegionLayout& file) = nullptr;  // names the regions of a written file
 };
 
 template <typename W>
