@@ -9,9 +9,15 @@ function(moraveen_include_root target scope)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
+# SUBFOLDERS also compiles the sources one folder down (formats/pes/...), reached as
+# "<folder>/<subfolder>/<header>".
 function(moraveen_layer target)
-  cmake_parse_arguments(LAYER "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(LAYER "SUBFOLDERS" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(LAYER_SUBFOLDERS)
+    file(GLOB subfolder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+    list(APPEND sources ${subfolder_sources})
+  endif()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${sources})
   moraveen_include_root(${target} PUBLIC)

@@ -3,9 +3,11 @@
 #include <array>
 #include <memory>
 
-#include "formats/DstWriter.h"
+#include "FuzzTargets.h"
 #include "formats/EmbWriter.h"
 #include "formats/FormatTable.h"
+#include "formats/dst/DstWriter.h"
+#include "formats/pes/PesWriter.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 #include "support/DesignFileBuilder.h"
@@ -145,8 +147,7 @@ std::vector<Seed> EmbroideryFiles(std::string_view extension) {
     for (const EmbFormat& format : EmbFormats()) {
       if (format.extension == extension) writer = format.create();
     }
-    if (pesVersion != 0) writer->SetO("pes version", pesVersion);
-    if (truncated) writer->SetO("truncated", true);
+    if (pesVersion != 0) writer = std::make_shared<PesWriter>(pesVersion, truncated);
     NormalizeForWriter(pattern, *writer);
     std::vector<std::uint8_t> bytes;
     writer->Write(pattern, bytes);
@@ -192,7 +193,7 @@ std::vector<Seed> SeedsFor(std::string_view target) {
   if (target == "symbol_set") return SymbolSets();
   if (target == "settings") return SettingsFiles();
   if (target == "dst_reader") return DstFiles();
-  for (std::string_view extension : {".pes", ".pec", ".pcs", ".xxx"}) {
+  for (std::string_view extension : EmbroideryReaderExtensions()) {
     if (target == std::string(extension.substr(1)) + "_reader") return EmbroideryFiles(extension);
   }
   return {};

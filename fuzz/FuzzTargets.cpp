@@ -14,11 +14,12 @@
 #include "design/PaletteFile.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
-#include "formats/DstReader.h"
-#include "formats/DstTestSupport.h"
-#include "formats/DstWriter.h"
 #include "formats/EmbWriter.h"
 #include "formats/FormatTable.h"
+#include "formats/dst/DstReader.h"
+#include "formats/dst/DstTestSupport.h"
+#include "formats/dst/DstWriter.h"
+#include "formats/pes/PesWriter.h"
 #include "open/OpenDesign.h"
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
@@ -277,9 +278,10 @@ void ReadEmbroidery(Input bytes, std::string_view extension) {
     Check(std::isfinite(read->getX(i)) && std::isfinite(read->getY(i)), "a point off the plane");
   }
   const std::size_t threads = read->ThreadList.size();
-  const std::shared_ptr<Writer> writer = format.create();
   // A PES file is written again in its own version, which decides how its threads are stored.
-  if (extension == ".pes" && Text(bytes).starts_with("#PES0060")) writer->SetO("pes version", 6);
+  const std::shared_ptr<Writer> writer = extension == ".pes" && Text(bytes).starts_with("#PES0060")
+                                             ? std::make_shared<PesWriter>(6)
+                                             : format.create();
   std::vector<std::uint8_t> again;
   try {
     NormalizeForWriter(*read, *writer);
@@ -300,19 +302,26 @@ void ReadEmbroidery(Input bytes, std::string_view extension) {
   }
 }
 
+std::vector<std::string_view> EmbroideryReaderExtensions() {
+  std::vector<std::string_view> extensions;
+  for (const EmbFormat& format : EmbFormats()) {
+    if (format.extension != ".dst") extensions.push_back(format.extension);
+  }
+  return extensions;
+}
+
 const std::vector<Target>& Targets() {
-  static const std::vector<Target> targets = {
-      {"design_reader", ReadDesign},
-      {"palette", ReadPalette},
-      {"symbol_set", ReadSymbolSet},
-      {"settings", LoadSettings},
-      {"convert", ConvertDesign},
-      {"dst_reader", ReadDst},
-      {"pes_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pes"); }},
-      {"pec_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pec"); }},
-      {"pcs_reader", [](Input bytes) { ReadEmbroidery(bytes, ".pcs"); }},
-      {"xxx_reader", [](Input bytes) { ReadEmbroidery(bytes, ".xxx"); }},
-  };
+  static const std::vector<Target> targets = [] {
+    std::vector<Target> list = {
+        {"design_reader", ReadDesign}, {"palette", ReadPalette},   {"symbol_set", ReadSymbolSet},
+        {"settings", LoadSettings},    {"convert", ConvertDesign}, {"dst_reader", ReadDst},
+    };
+    for (std::string_view extension : EmbroideryReaderExtensions()) {
+      list.push_back({std::string(extension.substr(1)) + "_reader",
+                      [extension](Input bytes) { ReadEmbroidery(bytes, extension); }});
+    }
+    return list;
+  }();
   return targets;
 }
 

@@ -7,6 +7,7 @@
 // other exception, a sanitizer report or a broken invariant (thrown as InvariantBroken) is a finding.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -40,10 +41,13 @@ void ReadDst(Input bytes);
 // The bytes as a PES, PEC, PCS or XXX file, named "fuzz<extension>"; what reads is written again by
 // the same format's writer and must read back to the same points, commands and thread colours.
 void ReadEmbroidery(Input bytes, std::string_view extension);
+// The formats of the format table that ReadEmbroidery fuzzes, each as the target
+// "<extension without its dot>_reader": all but DST, which has a target of its own.
+std::vector<std::string_view> EmbroideryReaderExtensions();
 
 struct Target {
-  const char* name;  // fuzz_<name> is the program, fuzz/corpus/<name> its seeds
-  void (*run)(Input);
+  std::string name;  // fuzz_<name> is the program, fuzz/corpus/<name> its seeds
+  std::function<void(Input)> run;
 };
 
 const std::vector<Target>& Targets();

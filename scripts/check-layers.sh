@@ -38,9 +38,9 @@ for dir in "$src"/*/; do
       echo "$file:$line: $folder may not include $target: $text" >&2
       status=1
     fi
-  done < <(grep -HnE '^#include "[^/"]+/' "$dir"* 2>/dev/null || true)
+  done < <(grep -rHnE '^#include "[^/"]+/' "$dir" 2>/dev/null || true)
   if grep -qw -- "$folder" <<<"$core"; then
-    if grep -HnE '^#include <Q' "$dir"* 2>/dev/null; then
+    if grep -rHnE '^#include <Q' "$dir" 2>/dev/null; then
       echo "src/$folder is core: no Qt header" >&2
       status=1
     fi

@@ -1,42 +1,16 @@
 #include "formats/FormatTable.h"
 
-#include "common/FileKinds.h"
-#include "formats/DstReader.h"
-#include "formats/DstWriter.h"
-#include "formats/PcsReader.h"
-#include "formats/PcsWriter.h"
-#include "formats/PecReader.h"
-#include "formats/PecWriter.h"
-#include "formats/PesReader.h"
-#include "formats/PesWriter.h"
-#include "formats/XxxReader.h"
-#include "formats/XxxWriter.h"
+#include "formats/dst/DstFormat.h"
+#include "formats/pcs/PcsFormat.h"
+#include "formats/pec/PecFormat.h"
+#include "formats/pes/PesFormat.h"
+#include "formats/xxx/XxxFormat.h"
 
 namespace moraveen {
-namespace {
 
-template <typename W>
-std::shared_ptr<Writer> Create() {
-  return std::make_shared<W>();
+std::span<const EmbFormat> EmbFormats() {
+  static const EmbFormat formats[] = {PesFormat(), PecFormat(), PcsFormat(), XxxFormat(), DstFormat()};
+  return formats;
 }
-
-// The filters are the texts users have always seen, spacing included.
-const EmbFormat Formats[] = {
-    {".pes", "Brother File PES (130x180 mm) (*.pes)", "Brother", 130, 180, true, Create<PesWriter>,
-     ReadPesData, kPesSignature},
-    {".pec", "Brother File PEC(100x100 mm) (*.pec)", "Brother", 100, 100, true, Create<PecWriter>,
-     ReadPecData, kPecSignature},
-    {".pcs", "Pfaff Home File PCS(120x115 mm) (*.pcs)", "Pfaff", 120, 115, false, Create<PcsWriter>,
-     ReadPcsData, "\x32\x03"},
-    {".xxx", "Singer File XXX (250x450 mm) (*.xxx)", "Singer", 250, 450, true, Create<XxxWriter>, ReadXxxData,
-     ""},
-    // Read by nearly every commercial machine; the hoop is only a default for the fit check.
-    {".dst", "Tajima File DST (200x300 mm) (*.dst)", "Tajima", 200, 300, false, Create<DstWriter>,
-     ReadDstData, kDstSignature},
-};
-
-}  // namespace
-
-std::span<const EmbFormat> EmbFormats() { return Formats; }
 
 }  // namespace moraveen

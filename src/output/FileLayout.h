@@ -4,22 +4,14 @@
 // files can be said in the format's own words ("DST header ST: the record count", "thumbnail 2",
 // "PES part") instead of as a bare offset.
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
-namespace moraveen {
+#include "formats/RegionLayout.h"
 
-struct FileRegion {
-  std::string name;  // unique within a layout
-  std::size_t start = 0;
-  std::size_t end = 0;  // one past the last byte
-  bool stitches = false;
-  std::size_t recordSize = 0;  // of the stitch records, when they all have one size
-};
+namespace moraveen {
 
 // The regions of `bytes` as a file of the format of `extension` (".pes", ..., in any case), in file
 // order and covering every byte. Never throws: where the bytes stop making sense (a length that runs past the

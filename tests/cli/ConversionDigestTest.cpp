@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "cli/CliFixture.h"
+#include "formats/FormatTable.h"
 
 namespace moraveen::test {
 namespace {
 
 const fs::path kDigestTable = fs::path(MORAVEEN_SOURCE_DIR) / "tests" / "cli" / "conversion-digests.txt";
-const std::vector<std::string> kFormats = {"pes", "pec", "pcs", "xxx", "dst"};
 
 // FNV-1a, 64 bits: enough to tell a changed file from the same one.
 std::string DigestOf(const fs::path& file) {
@@ -93,7 +93,8 @@ class ConversionDigestTest : public ::testing::Test {
                   const std::vector<std::string>& designs = {"rose", "heart", "large"}) {
     const fs::path out = scratch / name;
     fs::create_directories(out);
-    for (const std::string& format : kFormats) {
+    for (const EmbFormat& row : EmbFormats()) {
+      const std::string format(row.extension.substr(1));
       std::vector<std::string> args = {"convert"};
       for (const std::string& design : designs)
         args.push_back((scratch / "designs" / (design + ".xkv")).string());

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <random>
 
-#include "formats/PcsWriter.h"
-#include "formats/PecWriter.h"
-#include "formats/PesWriter.h"
 #include "formats/WriterTestSupport.h"
-#include "formats/XxxWriter.h"
+#include "formats/pcs/PcsWriter.h"
+#include "formats/pec/PecWriter.h"
+#include "formats/pes/PesWriter.h"
+#include "formats/xxx/XxxWriter.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen {

@@ -14,6 +14,7 @@
 
 #include "formats/FormatTable.h"
 #include "formats/WriterTestSupport.h"
+#include "formats/pes/PesWriter.h"
 #include "stitches/EmbThreadPec.h"
 
 namespace moraveen::test {
@@ -35,10 +36,9 @@ struct ReadBackFormat {
 
   // Normalises the pattern for the writer first, as the output stage does.
   Bytes Write(EmbPattern& pattern) const {
-    const std::shared_ptr<Writer> writer = Row().create();
-    if (pesVersion != 0) writer->SetO("pes version", pesVersion);
-    if (truncated) writer->SetO("truncated", true);
-    return Encode(*writer, pattern);
+    if (extension != ".pes") return Encode(*Row().create(), pattern);
+    PesWriter writer(pesVersion != 0 ? pesVersion : 1, truncated);
+    return Encode(writer, pattern);
   }
 
   std::unique_ptr<EmbPattern> Read(const Bytes& bytes) const { return Row().read(bytes, "rose" + extension); }

@@ -9,6 +9,7 @@
 #include "hoops/HoopConversion.h"
 #include "formats/FormatTable.h"
 #include "hoops/SplitPlan.h"
+#include "output/WriteEmbFile.h"
 #include "support/EmbroideryDecoders.h"
 #include "support/InMemoryDesign.h"
 #include "support/SavedFiles.h"
@@ -165,7 +166,7 @@ TEST(HoopConversion, PartsWithoutMarksAreTheCroppedDesigns) {
            SplitCase{{35, 40}, {{0, 0, 10, 12}, {10, 0, 20, 12}}},
            SplitCase{{35, 20}, {{0, 0, 10, 6}, {10, 0, 20, 6}, {0, 6, 10, 12}, {10, 6, 20, 12}}},
        }) {
-    for (const std::string extension : {".pes", ".pec", ".pcs", ".xxx", ".dst"}) {
+    for (const std::string& extension : SupportedExtensions()) {
       const auto files = ForHoop("out/chart" + extension, design, settings, {c.hoop, false, true, false});
       ASSERT_EQ(files.size(), c.parts.size()) << HoopText(c.hoop);
       const auto count = static_cast<std::int32_t>(c.parts.size());

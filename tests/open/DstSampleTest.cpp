@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "SamplePattern.h"
-#include "formats/DstReader.h"
-#include "formats/DstTestSupport.h"
-#include "formats/DstWriter.h"
+#include "formats/dst/DstReader.h"
+#include "formats/dst/DstTestSupport.h"
+#include "formats/dst/DstWriter.h"
 
 namespace moraveen {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/Error.h"
-#include "formats/PcsStitchData.h"
-#include "formats/PecStitchData.h"
-#include "formats/XxxStitchData.h"
+#include "formats/pcs/PcsStitchData.h"
+#include "formats/pec/PecStitchData.h"
+#include "formats/xxx/XxxStitchData.h"
 #include "output/WriteEmbFile.h"
 #include "report/ReportFixtures.h"
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "WindowFixture.h"
-#include "formats/PecStitchData.h"
+#include "formats/pec/PecStitchData.h"
 #include "settings/OptionsFile.h"
 
 namespace moraveen::test {
