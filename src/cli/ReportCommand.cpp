@@ -18,8 +18,7 @@ nlohmann::ordered_json OrNull(const std::optional<Value>& value) {
 }
 
 // The measured figures of a stop or of the whole report, beside its other keys.
-void AddFigures(nlohmann::ordered_json& object, const std::optional<StitchFigures>& figures,
-                const std::optional<ChartStitches>& chart) {
+void AddFigures(nlohmann::ordered_json& object, const StitchFigures* figures, const ChartStitches* chart) {
   if (figures) {
     const StitchKinds& kinds = figures->kinds;
     object["stitchKinds"] = {{"legs", kinds.legs}, {"travel", kinds.travel}, {"edge", kinds.edge},
@@ -42,26 +41,46 @@ void AddFigures(nlohmann::ordered_json& object, const std::optional<StitchFigure
   }
 }
 
-nlohmann::ordered_json ReportJson(const SewingReport& report) {
-  auto stops = nlohmann::ordered_json::array();
-  for (const SewingStop& stop : report.stops) {
-    nlohmann::ordered_json entry{{"order", stop.order}, {"color", EmbThread::GetHexColor(stop.designColor)}};
-    // Only a design has a chart that names its colours.
-    if (!stop.chartName.empty()) entry["chartName"] = stop.chartName;
-    entry["thread"] = stop.thread;
-    entry["catalog"] = stop.catalog;
-    entry["stitches"] = stop.stitches;
-    entry["lengthM"] = stop.lengthM;
-    AddFigures(entry, stop.figures, stop.chart);
-    stops.push_back(std::move(entry));
-  }
+// Chart names are decoded from 8-bit files; anything that is still not UTF-8 is replaced.
+std::string Dumped(const nlohmann::ordered_json& json) {
+  return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json StopJson(const SewingStop& stop) {
+  nlohmann::ordered_json entry{{"order", stop.order}, {"color", EmbThread::GetHexColor(stop.designColor)}};
+  // Only a design has a chart that names its colours.
+  if (!stop.chartName.empty()) entry["chartName"] = stop.chartName;
+  entry["thread"] = stop.thread;
+  entry["catalog"] = stop.catalog;
+  entry["stitches"] = stop.stitches;
+  entry["lengthM"] = stop.lengthM;
+  AddFigures(entry, stop.figures.get(), stop.chart.get());
+  return entry;
+}
+
+// The report as one JSON object, its stops last. They are written one by one, as a whole document
+// would indent them: a file of a million colour changes never becomes a million objects at once.
+void WriteReportJson(const SewingReport& report, std::ostream& out) {
   nlohmann::ordered_json json{
       {"stitches", report.stitches}, {"jumps", report.jumps},     {"colorChanges", report.colorChanges},
       {"trims", report.trims},       {"widthMm", report.widthMm}, {"heightMm", report.heightMm},
       {"minutes", report.minutes}};
-  AddFigures(json, report.figures, report.chart);
-  json["stops"] = std::move(stops);
-  return json;
+  AddFigures(json, report.figures ? &*report.figures : nullptr, report.chart ? &*report.chart : nullptr);
+  const std::string head = Dumped(json);
+  out << std::string_view(head).substr(0, head.size() - 2) << ",\n  \"stops\": [";
+  if (report.stops.empty()) {
+    out << "]\n}\n";
+    return;
+  }
+  for (std::size_t k = 0; k < report.stops.size(); ++k) {
+    std::string entry = Dumped(StopJson(report.stops[k]));
+    out << (k == 0 ? "\n    " : ",\n    ");
+    for (const char c : entry) {
+      out << c;
+      if (c == '\n') out << "    ";
+    }
+  }
+  out << "\n  ]\n}\n";
 }
 
 }  // namespace
@@ -88,8 +107,7 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     return 1;
   }
   if (options.json) {
-    // Chart names are decoded from 8-bit files; anything that is still not UTF-8 is replaced.
-    out << ReportJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    WriteReportJson(report, out);
   } else {
     out << ReportText(report);
   }

@@ -35,9 +35,10 @@ struct SewingStop {
   std::string catalog;  // PES, PEC: its catalogue number; otherwise empty
   std::int64_t stitches = 0;
   double lengthM = 0;  // thread on top: the stitch lengths of the stop added up
-  // Measured on the conversion of a design; none for a file read as it stands.
-  std::optional<StitchFigures> figures;
-  std::optional<ChartStitches> chart;
+  // Measured on the conversion of a design; none for a file read as it stands. Held apart, so that
+  // a file of a million colour changes keeps its stops small.
+  std::shared_ptr<const StitchFigures> figures;
+  std::shared_ptr<const ChartStitches> chart;
 };
 
 struct SewingReport {

@@ -69,6 +69,22 @@ TEST_F(CliTest, ReportJsonCountsStitchesAndNamesThePecThreads) {
 
 // The stitch styles measured as the cloth will show them: every leg its passes, the top leg last,
 // no thread outside the legs and nothing shorter than a millimetre.
+// The stops are written one by one: the document must read as one written whole, with and without
+// stops (a DST file of a header and its end record has none).
+TEST_F(CliTest, ReportJsonIsIndentedAsOneDocument) {
+  std::string emptyDst(512, ' ');
+  emptyDst.replace(0, 5, "LA:e\r");
+  emptyDst[125] = 0x1A;
+  emptyDst += std::string("\0\0\xF3", 3);
+  scratch.Write("empty.dst", emptyDst);
+  for (const std::vector<std::string>& args :
+       {ReportArgs(design, {"--json"}), std::vector<std::string>{"report", (scratch / "empty.dst").string(), "--json"}}) {
+    const CliResult result = RunCli(scratch, args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, nlohmann::ordered_json::parse(result.out).dump(2) + "\n") << args[1];
+  }
+}
+
 TEST_F(CliTest, ReportOfAStyleMeasuresItsLegsAndTopLegs) {
   const CliResult result =
       RunCli(scratch, WithLibrary({"report", design.string(), "--json", "--style", "cross", "--passes", "4",

@@ -23,7 +23,7 @@ SewingStop Stop(std::int32_t order, TAlphaColor color, std::string chartName, st
   stop.catalog = std::move(catalog);
   stop.stitches = stitches;
   stop.lengthM = lengthM;
-  stop.chart = chart;
+  if (chart) stop.chart = std::make_shared<const ChartStitches>(*chart);
   return stop;
 }
 
