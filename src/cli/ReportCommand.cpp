@@ -109,7 +109,7 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   if (options.json) {
     WriteReportJson(report, out);
   } else {
-    out << ReportText(report);
+    WriteReportText(report, out);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "report/SewingReport.h"
@@ -79,7 +80,7 @@ std::string StopName(const SewingStop& stop) {
   return stop.chartName.empty() ? ThreadText(stop) : stop.chartName + " \u2014 " + ThreadText(stop);
 }
 
-std::string ReportText(const SewingReport& report) {
+void WriteReportText(const SewingReport& report, std::ostream& out) {
   std::string text;
   text += Format("Stitches:        %lld\n", static_cast<long long>(report.stitches));
   text += Format("Jumps:           %lld\n", static_cast<long long>(report.jumps));
@@ -92,16 +93,18 @@ std::string ReportText(const SewingReport& report) {
   if (report.figures) text += FiguresText(*report.figures);
   if (report.chart) text += ChartText(*report.chart);
   text += Format("Colour stops:    %zu\n", report.stops.size());
+  out << text;
+  // Line by line: a file of a million colour changes never becomes one text at once.
   for (const SewingStop& stop : report.stops) {
     // Chart names make the line longer: their column is wider.
     const std::size_t nameWidth = stop.chartName.empty() ? 28 : 40;
-    text += Format("%4d  %s  ", stop.order, EmbThread::GetHexColor(stop.designColor).c_str());
+    text = Format("%4d  %s  ", stop.order, EmbThread::GetHexColor(stop.designColor).c_str());
     text += Padded(StopName(stop), nameWidth);
     text += Format(" %9lld stitches %9.2f m%s\n", static_cast<long long>(stop.stitches), stop.lengthM,
                    stop.chart && stop.chart->PartialOnly() ? "  (only quarters, knots or rhodes)" : "");
     if (stop.figures) text += StopFiguresText(*stop.figures);
+    out << text;
   }
-  return text;
 }
 
 }  // namespace moraveen

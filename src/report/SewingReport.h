@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,6 @@ ReadFileSewing ReadAndReportEmbFile(const std::string& fileName, SewingSpeed spe
 const std::vector<std::string>& ReportExtensions();
 
 // The report as lines of text for people.
-std::string ReportText(const SewingReport& report);
+void WriteReportText(const SewingReport& report, std::ostream& out);
 
 }  // namespace moraveen

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@
 
 namespace moraveen {
 namespace {
+
+std::string TextOf(const SewingReport& report) {
+  std::ostringstream text;
+  WriteReportText(report, text);
+  return text.str();
+}
+
 
 using test::Cmd;
 using test::Decoded;
@@ -149,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ReportArithmetic,
 
 TEST(SewingReport, TextNamesTheSpeedAndEveryStop) {
   const test::ReportDesign d = test::TwoColourDesign();
-  const std::string text = ReportText(MakeSewingReport(d.design, d.colorList, test::CrossSettings(), ".pes"));
+  const std::string text = TextOf(MakeSewingReport(d.design, d.colorList, test::CrossSettings(), ".pes"));
   for (const char* part :
        {"Stitches:        12\n", "Jumps:           2\n", "Colour changes:  1\n",
         "Size:            8.0 x 4.0 mm\n", "0.5 min at 600 stitches per minute and 30 s per colour change\n",
@@ -190,7 +198,7 @@ TEST(SewingReport, StopsNameTheChartsColourBeforeTheThread) {
   for (const SewingStop& stop : report.stops) names.push_back(stop.chartName);
   EXPECT_EQ(names, (std::vector<std::string>{"Rose Red 321", "Leaf Green 699", "#13477D"}));
 
-  const std::string text = ReportText(report);
+  const std::string text = TextOf(report);
   for (const char* line : {"   1  #AA0000  Rose Red 321 \u2014 Red (5)                           8 stitches",
                            "   2  #00BB00  Leaf Green 699 \u2014 Moss Green (56)                 4 stitches",
                            "   3  #13477D  #13477D \u2014 Ultramarine (21)                       2 stitches"})
