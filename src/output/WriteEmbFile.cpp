@@ -17,17 +17,39 @@
 namespace moraveen {
 namespace {
 
+// The stitches and the longest of them, over raw arrays or array views alike (the stored arrays
+// are scanned directly while narrow). Lengths are compared squared: millions of stitches, and only
+// the longest needs its root.
+template <typename Coordinates, typename Commands>
+void CountStitches(Coordinates xy, Commands commands, std::int32_t n, ConversionSummary& summary) {
+  double longestSquared = 0;
+  double longestX = 0;
+  double longestY = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if ((commands[i] & 0xFF) != STITCH) continue;
+    ++summary.stitches;
+    if (i == 0) continue;
+    const double dx = static_cast<double>(xy[2 * i]) - static_cast<double>(xy[2 * i - 2]);
+    const double dy = static_cast<double>(xy[2 * i + 1]) - static_cast<double>(xy[2 * i - 1]);
+    if (const double squared = dx * dx + dy * dy; squared > longestSquared) {
+      longestSquared = squared;
+      longestX = dx;
+      longestY = dy;
+    }
+  }
+  summary.longestStitch = std::hypot(longestX, longestY);
+}
+
 // Threads are counted after the normalisation: filler threads are part of the file.
 ConversionSummary Summarize(const EmbPattern& pattern) {
   ConversionSummary summary;
+  const auto xy = pattern.stitches.xyData();
   const auto commands = pattern.stitches.commandData();
-  for (std::int32_t i = 0; i < pattern.size(); ++i) {
-    if ((commands[i] & 0xFF) != STITCH) continue;
-    ++summary.stitches;
-    if (i > 0) {
-      summary.longestStitch = std::max(summary.longestStitch, std::hypot(pattern.getX(i) - pattern.getX(i - 1),
-                                                                         pattern.getY(i) - pattern.getY(i - 1)));
-    }
+  const std::int32_t n = pattern.stitches.size();
+  if (xy.narrowData() && commands.narrowData()) {
+    CountStitches(xy.narrowData(), commands.narrowData(), n, summary);
+  } else {
+    CountStitches(xy, commands, n, summary);
   }
   summary.colors = pattern.getThreadCount();
   if (const NeedleExtent extent = NeedleExtentOf(pattern); !extent.empty) {
