@@ -7,8 +7,8 @@
 
 namespace moraveen {
 
-// The members' initialisers set the defaults (comment list, default symbol set) before the body reads the libraries; if a library file is bad, the error
-// leaves the constructor and nothing of the document survives.
+// The members' initialisers set the defaults (comment list, default symbol set) before the body reads the
+// libraries; if a library file is bad, the error leaves the constructor and nothing of the document survives.
 TStitch::TStitch(const LibraryFolders& folders, IDesignView* view) : view_(view) {
   LoadPalettes(*this, folders.palettes);
   LoadCharacterSets(*this, folders.characters);

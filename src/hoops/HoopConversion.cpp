@@ -51,14 +51,16 @@ struct Conversion {
 
 // A pattern of the conversion's own is prepared for the writer on the way; a shared one was
 // prepared when it was encoded for its report, and is only read.
-std::vector<std::uint8_t> BytesOf(const std::string& fileName, EmbPattern& pattern, ConversionSummary* summary) {
+std::vector<std::uint8_t> BytesOf(const std::string& fileName, EmbPattern& pattern,
+                                  ConversionSummary* summary) {
   return *EncodePatternFile(fileName, pattern, summary);
 }
 std::vector<std::uint8_t> BytesOf(const std::string& fileName, const EmbPattern& pattern,
                                   ConversionSummary* summary) {
   return *EncodePreparedPatternFile(fileName, pattern, summary);
 }
-void EncodeInto(const std::string& fileName, EmbPattern& pattern, StagedFile& file, ConversionSummary* summary) {
+void EncodeInto(const std::string& fileName, EmbPattern& pattern, StagedFile& file,
+                ConversionSummary* summary) {
   EncodePatternInto(fileName, pattern, file, summary);
 }
 void EncodeInto(const std::string& fileName, const EmbPattern& pattern, StagedFile& file,
@@ -118,8 +120,8 @@ std::unique_ptr<EmbPattern> TurnedWhenOnlyThatFits(const std::string& fileName, 
 
 WholePattern BuildWhole(const std::string& fileName, const xkvFile& design, const Conversion& c,
                         const EmbPattern* built = nullptr) {
-  WholePattern whole{built ? nullptr : Build(fileName, design, c, c.settings, c.sewing), {c.hoop, false, false},
-                     built};
+  WholePattern whole{
+      built ? nullptr : Build(fileName, design, c, c.settings, c.sewing), {c.hoop, false, false}, built};
   const EmbPattern& pattern = built ? *built : *whole.pattern;
   const StitchedSize size = SizeOf(pattern);
   whole.fit.fits = Fits(size.width, size.height, c.hoop);

@@ -17,17 +17,19 @@
 namespace moraveen {
 namespace {
 
-// The stitches and the longest of them, over raw arrays or array views alike (the stored arrays
-// are scanned directly while narrow). Lengths are compared squared: millions of stitches, and only
-// the longest needs its root.
+// The stitches, the longest of them and their extent in one pass, over raw arrays or array views
+// alike (the stored arrays are scanned directly while narrow). Lengths are compared squared:
+// millions of stitches, and only the longest needs its root.
 template <typename Coordinates, typename Commands>
 void CountStitches(Coordinates xy, Commands commands, std::int32_t n, ConversionSummary& summary) {
   double longestSquared = 0;
   double longestX = 0;
   double longestY = 0;
+  NeedleExtent extent;
   for (std::int32_t i = 0; i < n; ++i) {
     if ((commands[i] & 0xFF) != STITCH) continue;
     ++summary.stitches;
+    extent.Add(static_cast<double>(xy[2 * i]), static_cast<double>(xy[2 * i + 1]));
     if (i == 0) continue;
     const double dx = static_cast<double>(xy[2 * i]) - static_cast<double>(xy[2 * i - 2]);
     const double dy = static_cast<double>(xy[2 * i + 1]) - static_cast<double>(xy[2 * i - 1]);
@@ -38,6 +40,10 @@ void CountStitches(Coordinates xy, Commands commands, std::int32_t n, Conversion
     }
   }
   summary.longestStitch = std::hypot(longestX, longestY);
+  if (!extent.empty) {
+    summary.width = extent.Width();
+    summary.height = extent.Height();
+  }
 }
 
 // Threads are counted after the normalisation: filler threads are part of the file.
@@ -52,10 +58,6 @@ ConversionSummary Summarize(const EmbPattern& pattern) {
     CountStitches(xy, commands, n, summary);
   }
   summary.colors = pattern.getThreadCount();
-  if (const NeedleExtent extent = NeedleExtentOf(pattern); !extent.empty) {
-    summary.width = extent.Width();
-    summary.height = extent.Height();
-  }
   return summary;
 }
 

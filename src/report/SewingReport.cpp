@@ -137,8 +137,8 @@ void NameChartColors(const xkvFile& design, SewingReport& report) {
 // The stops are the pattern's colour blocks, in the same order.
 void AddFigures(PatternFigures figures, SewingReport& report) {
   for (std::size_t k = 0; k < report.stops.size(); ++k) {
-    report.stops[k].figures =
-        std::make_shared<const StitchFigures>(k < figures.blocks.size() ? figures.blocks[k] : StitchFigures{});
+    report.stops[k].figures = std::make_shared<const StitchFigures>(
+        k < figures.blocks.size() ? figures.blocks[k] : StitchFigures{});
     report.stops[k].chart =
         std::make_shared<const ChartStitches>(k < figures.chart.size() ? figures.chart[k] : ChartStitches{});
   }

@@ -1,7 +1,5 @@
 #include "stitches/NeedleExtent.h"
 
-#include <algorithm>
-
 namespace moraveen {
 namespace {
 
@@ -10,17 +8,8 @@ template <typename Coordinates, typename Commands>
 NeedleExtent ExtentOf(Coordinates xy, Commands commands, std::int32_t n) {
   NeedleExtent extent;
   for (std::int32_t i = 0; i < n; ++i) {
-    if ((commands[i] & 0xFF) != STITCH) continue;
-    const auto x = static_cast<double>(xy[2 * i]);
-    const auto y = static_cast<double>(xy[2 * i + 1]);
-    if (extent.empty) {
-      extent = {x, y, x, y, false};
-      continue;
-    }
-    extent.minX = std::min(extent.minX, x);
-    extent.minY = std::min(extent.minY, y);
-    extent.maxX = std::max(extent.maxX, x);
-    extent.maxY = std::max(extent.maxY, y);
+    if ((commands[i] & 0xFF) == STITCH)
+      extent.Add(static_cast<double>(xy[2 * i]), static_cast<double>(xy[2 * i + 1]));
   }
   return extent;
 }

@@ -16,6 +16,18 @@ struct NeedleExtent {
 
   double Width() const { return maxX - minX; }
   double Height() const { return maxY - minY; }
+
+  // Widens the extent to a hole at (x, y).
+  void Add(double x, double y) {
+    if (empty) {
+      *this = {x, y, x, y, false};
+      return;
+    }
+    minX = x < minX ? x : minX;
+    minY = y < minY ? y : minY;
+    maxX = x > maxX ? x : maxX;
+    maxY = y > maxY ? y : maxY;
+  }
 };
 
 // Over the STITCH records of the pattern, in its units.

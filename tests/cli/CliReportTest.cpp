@@ -78,7 +78,8 @@ TEST_F(CliTest, ReportJsonIsIndentedAsOneDocument) {
   emptyDst += std::string("\0\0\xF3", 3);
   scratch.Write("empty.dst", emptyDst);
   for (const std::vector<std::string>& args :
-       {ReportArgs(design, {"--json"}), std::vector<std::string>{"report", (scratch / "empty.dst").string(), "--json"}}) {
+       {ReportArgs(design, {"--json"}),
+        std::vector<std::string>{"report", (scratch / "empty.dst").string(), "--json"}}) {
     const CliResult result = RunCli(scratch, args);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, nlohmann::ordered_json::parse(result.out).dump(2) + "\n") << args[1];

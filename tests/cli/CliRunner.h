@@ -120,8 +120,9 @@ inline CliResult RunCli(const TempFolder& scratch, const std::vector<std::string
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
   DWORD status = static_cast<DWORD>(-1);
-  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                                      environment.data(), nullptr, &startup, &process);
+  const bool started =
+      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                     environment.data(), nullptr, &startup, &process);
   const DWORD startError = started ? 0 : GetLastError();
   if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -131,7 +132,8 @@ inline CliResult RunCli(const TempFolder& scratch, const std::vector<std::string
   }
   for (const HANDLE handle : {input, output, error}) CloseHandle(handle);
   // A program that never ran must not read as one that failed with its own message.
-  if (!started) return {static_cast<int>(status), {}, "CreateProcessW failed: error " + std::to_string(startError)};
+  if (!started)
+    return {static_cast<int>(status), {}, "CreateProcessW failed: error " + std::to_string(startError)};
   return {static_cast<int>(status), PrintedText(out), PrintedText(err)};
 }
 

@@ -144,7 +144,8 @@ TEST_F(ConversionDigestTest, every_file_is_what_it_was) {
   }
   EXPECT_EQ(changed, "") << "conversions that differ from " << kDigestTable
                          << "; the whole table as it is now: conversion-digests.now.txt in the test's folder"
-                         << "\nrefusals:\n" << refusals;
+                         << "\nrefusals:\n"
+                         << refusals;
 }
 
 }  // namespace

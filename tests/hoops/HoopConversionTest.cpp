@@ -6,8 +6,8 @@
 
 #include "common/Error.h"
 #include "common/FileBytes.h"
-#include "hoops/HoopConversion.h"
 #include "formats/FormatTable.h"
+#include "hoops/HoopConversion.h"
 #include "hoops/SplitPlan.h"
 #include "output/WriteEmbFile.h"
 #include "support/EmbroideryDecoders.h"
@@ -143,7 +143,8 @@ TEST(HoopConversion, APatternSewnBeforeGivesTheFileANewConversionGives) {
   for (const auto& [name, options] : cases) {
     for (const EmbFormat& format : EmbFormats()) {
       const std::string fileName = "chart" + std::string(format.extension);
-      const auto sewn = BuildPatternFor(fileName, design, ColorListOf(kColors), options.settings, options.sewing);
+      const auto sewn =
+          BuildPatternFor(fileName, design, ColorListOf(kColors), options.settings, options.sewing);
       ASSERT_TRUE(EncodePatternFile(fileName, *sewn).has_value());  // prepares it, as a report does
       const auto fresh = *EncodeForHoop(fileName, design, ColorListOf(kColors), options);
       const auto reused =
@@ -305,8 +306,8 @@ TEST(HoopConversion, FilesEncodedBesideTheTargetAreSavedWhole) {
     const HoopOptions options{Hoop{40, 30}, false, split, true};
     const auto inMemory = *EncodeForHoop(target, design, ColorListOf(kColors), {settings, {}, options});
     {
-      const auto dropped =
-          *EncodeForHoop(target, design, ColorListOf(kColors), {settings, {}, options}, Encoded::BesideTarget);
+      const auto dropped = *EncodeForHoop(target, design, ColorListOf(kColors), {settings, {}, options},
+                                          Encoded::BesideTarget);
       EXPECT_TRUE(test::HasTemporaryFile(folder.path())) << "the files wait beside their targets";
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));

@@ -19,7 +19,6 @@ std::string TextOf(const SewingReport& report) {
   return text.str();
 }
 
-
 using test::Cmd;
 using test::Decoded;
 

@@ -271,8 +271,7 @@ TEST(ChartStitches, AStyleWhoseStitchesWouldBeUnderAMillimetreIsRefused) {
   const xkvFile design = InMemoryDesign(1, 1, {Red}, {{0, 0, 0}});
   EmbPattern pattern(eighteenCount);
   try {
-    BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), eighteenCount,
-                    Styled(StitchStyle::Cross));
+    BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), eighteenCount, Styled(StitchStyle::Cross));
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("stitches of 0.99 mm"), std::string::npos) << e.what();

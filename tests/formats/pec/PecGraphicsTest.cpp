@@ -110,7 +110,8 @@ TEST(PecGraphics, ClearRestoresTheBlankIconAndDrawByPointsMatchesFlatDraw) {
 // Whole coordinates are drawn through a table of pixels; it must give the pixel of every point
 // exactly as the arithmetic does, on the rounding boundaries and outside the box too.
 TEST(PecGraphics, WholeCoordinatesLandOnTheSamePixelsAsAnyOther) {
-  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{420, 320}, {17, 5000}, {18000, 18000}}) {
+  for (const auto& [width, height] :
+       std::vector<std::pair<int, int>>{{420, 320}, {17, 5000}, {18000, 18000}}) {
     DataPoints whole;
     PointsDirect asDoubles;
     for (int i = 0; i < 5000; ++i) {
