@@ -49,9 +49,9 @@ std::string Dumped(const nlohmann::ordered_json& json) {
 nlohmann::ordered_json StopJson(const SewingStop& stop) {
   nlohmann::ordered_json entry{{"order", stop.order}, {"color", EmbThread::GetHexColor(stop.designColor)}};
   // Only a design has a chart that names its colours.
-  if (!stop.chartName.empty()) entry["chartName"] = stop.chartName;
-  entry["thread"] = stop.thread;
-  entry["catalog"] = stop.catalog;
+  if (!stop.ChartName().empty()) entry["chartName"] = stop.ChartName();
+  entry["thread"] = stop.Thread();
+  entry["catalog"] = stop.Catalog();
   entry["stitches"] = stop.stitches;
   entry["lengthM"] = stop.lengthM;
   AddFigures(entry, stop.figures.get(), stop.chart.get());

@@ -49,11 +49,12 @@ QString Format(const char* format, Values... values) {
 
 ThreadSheetRow ThreadSheetRowOf(const SewingStop& stop) {
   // The chart's name of the colour, as the stitcher looks for it; a file only has the colour.
-  return {QString::number(stop.order),
-          QString::fromStdString(stop.chartName.empty() ? ColorHexName(stop.designColor) : stop.chartName),
-          QString::fromStdString(ThreadText(stop)) +
-              (stop.chart && stop.chart->PartialOnly() ? QStringLiteral(" (partial only)") : QString()),
-          QString::number(stop.stitches), Format("%.2f m", stop.lengthM)};
+  return {
+      QString::number(stop.order),
+      QString::fromStdString(stop.ChartName().empty() ? ColorHexName(stop.designColor) : stop.ChartName()),
+      QString::fromStdString(ThreadText(stop)) +
+          (stop.chart && stop.chart->PartialOnly() ? QStringLiteral(" (partial only)") : QString()),
+      QString::number(stop.stitches), Format("%.2f m", stop.lengthM)};
 }
 
 namespace {

@@ -71,13 +71,13 @@ std::string ChartText(const ChartStitches& chart) {
 }  // namespace
 
 std::string ThreadText(const SewingStop& stop) {
-  if (stop.thread.empty()) return "(no colour stored)";
-  return stop.catalog.empty() ? stop.thread : stop.thread + " (" + stop.catalog + ")";
+  if (stop.Thread().empty()) return "(no colour stored)";
+  return stop.Catalog().empty() ? stop.Thread() : stop.Thread() + " (" + stop.Catalog() + ")";
 }
 
 // The chart's colour first, as the stitcher looks for it, then the machine's thread for it.
 std::string StopName(const SewingStop& stop) {
-  return stop.chartName.empty() ? ThreadText(stop) : stop.chartName + " \u2014 " + ThreadText(stop);
+  return stop.ChartName().empty() ? ThreadText(stop) : stop.ChartName() + " \u2014 " + ThreadText(stop);
 }
 
 void WriteReportText(const SewingReport& report, std::ostream& out) {
@@ -97,7 +97,7 @@ void WriteReportText(const SewingReport& report, std::ostream& out) {
   // Line by line: a file of a million colour changes never becomes one text at once.
   for (const SewingStop& stop : report.stops) {
     // Chart names make the line longer: their column is wider.
-    const std::size_t nameWidth = stop.chartName.empty() ? 28 : 40;
+    const std::size_t nameWidth = stop.ChartName().empty() ? 28 : 40;
     text = Format("%4d  %s  ", stop.order, EmbThread::GetHexColor(stop.designColor).c_str());
     text += Padded(StopName(stop), nameWidth);
     text += Format(" %9lld stitches %9.2f m%s\n", static_cast<long long>(stop.stitches), stop.lengthM,

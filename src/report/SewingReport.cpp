@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "common/AsciiText.h"
 #include "common/Error.h"
@@ -17,6 +18,22 @@
 #include "stitches/NeedleExtent.h"
 
 namespace moraveen {
+
+const std::string& SewingStop::ChartName() const {
+  static const std::string none;
+  return names ? names->chartName : none;
+}
+
+const std::string& SewingStop::Thread() const {
+  static const std::string none;
+  return names ? names->thread : none;
+}
+
+const std::string& SewingStop::Catalog() const {
+  static const std::string none;
+  return names ? names->catalog : none;
+}
+
 namespace {
 
 constexpr double UnitsPerMm = 10;  // the pattern's tenths of a millimetre
@@ -75,15 +92,27 @@ class RecordCounter {
   std::int64_t y_ = 0;
 };
 
+// The names of a report's stops, each held once however many stops share it.
+class SharedNames {
+ public:
+  std::shared_ptr<const StopThread> Of(const StopThread& names) {
+    std::shared_ptr<const StopThread>& shared = known_[names];
+    if (!shared) shared = std::make_shared<const StopThread>(names);
+    return shared;
+  }
+
+ private:
+  std::map<StopThread, std::shared_ptr<const StopThread>> known_;
+};
+
 void NameStops(const WrittenStitches& written, const EmbPattern& pattern, SewingReport& report) {
+  SharedNames names;
   for (std::size_t k = 0; k < report.stops.size(); ++k) {
     SewingStop& stop = report.stops[k];
     stop.order = static_cast<std::int32_t>(k + 1);
     if (k < pattern.ThreadList.size()) stop.designColor = pattern.ThreadList[k]->color;
-    if (k < written.threads.size()) {
-      stop.thread = written.threads[k].thread;
-      stop.catalog = written.threads[k].catalog;
-    }
+    if (k < written.threads.size())
+      stop.names = names.Of({{}, written.threads[k].thread, written.threads[k].catalog});
   }
 }
 
@@ -131,7 +160,12 @@ Written WrittenFormat(const std::string& extension) {
 // A stitcher matches threads by the chart's names, not by screen colours.
 void NameChartColors(const xkvFile& design, SewingReport& report) {
   const ColorTable colors = DesignColorTable(design);
-  for (SewingStop& stop : report.stops) stop.chartName = ChartColorName(colors, stop.designColor);
+  SharedNames names;
+  for (SewingStop& stop : report.stops) {
+    StopThread named = stop.names ? *stop.names : StopThread{};
+    named.chartName = ChartColorName(colors, stop.designColor);
+    stop.names = names.Of(named);
+  }
 }
 
 // The stops are the pattern's colour blocks, in the same order.

@@ -26,20 +26,31 @@ struct SewingSpeed {
   double secondsPerColorChange = 30;
 };
 
-struct SewingStop {
-  std::int32_t order = 0;  // 1 for the first colour sewn
-  TAlphaColor designColor = 0;
+// How a stop's thread is named, by the chart and by the machine.
+struct StopThread {
   // The design colour as the chart names it ("Petal Pink 3326") in a report made from a design;
   // empty for a file read as it stands.
   std::string chartName;
   std::string thread;   // PES, PEC: the machine thread's name; PCS, XXX: "#RRGGBB" as written
   std::string catalog;  // PES, PEC: its catalogue number; otherwise empty
+  friend auto operator<=>(const StopThread&, const StopThread&) = default;
+};
+
+// What is held for a stop is held apart and shared by the stops of one thread, so that a file of a
+// million colour changes keeps its stops small.
+struct SewingStop {
+  std::int32_t order = 0;  // 1 for the first colour sewn
+  TAlphaColor designColor = 0;
   std::int64_t stitches = 0;
-  double lengthM = 0;  // thread on top: the stitch lengths of the stop added up
-  // Measured on the conversion of a design; none for a file read as it stands. Held apart, so that
-  // a file of a million colour changes keeps its stops small.
+  double lengthM = 0;                       // thread on top: the stitch lengths of the stop added up
+  std::shared_ptr<const StopThread> names;  // none: nothing named
+  // Measured on the conversion of a design; none for a file read as it stands.
   std::shared_ptr<const StitchFigures> figures;
   std::shared_ptr<const ChartStitches> chart;
+
+  const std::string& ChartName() const;
+  const std::string& Thread() const;
+  const std::string& Catalog() const;
 };
 
 struct SewingReport {

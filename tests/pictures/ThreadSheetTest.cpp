@@ -18,9 +18,8 @@ SewingStop Stop(std::int32_t order, TAlphaColor color, std::string chartName, st
   SewingStop stop;
   stop.order = order;
   stop.designColor = color;
-  stop.chartName = std::move(chartName);
-  stop.thread = std::move(thread);
-  stop.catalog = std::move(catalog);
+  stop.names = std::make_shared<const StopThread>(
+      StopThread{std::move(chartName), std::move(thread), std::move(catalog)});
   stop.stitches = stitches;
   stop.lengthM = lengthM;
   if (chart) stop.chart = std::make_shared<const ChartStitches>(*chart);

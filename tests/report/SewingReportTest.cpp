@@ -99,7 +99,7 @@ TEST(SewingReport, PesStopsFollowTheSewingOrderWithTheClaimedPecThreads) {
   };
   std::vector<Stop> stops;
   for (const SewingStop& stop : report.stops) {
-    stops.push_back({stop.designColor, stop.thread, stop.catalog});
+    stops.push_back({stop.designColor, stop.Thread(), stop.Catalog()});
     EXPECT_EQ(stop.order, static_cast<std::int32_t>(stops.size()));
   }
   const std::vector<Stop> expected{{0xFF0000FF, "Ultramarine", "21"},
@@ -114,9 +114,9 @@ TEST(SewingReport, PcsAndXxxStopsNameTheColourWritten) {
   for (const std::string extension : {".pcs", ".xxx"}) {
     const SewingReport report = MakeSewingReport(d.design, d.colorList, test::CrossSettings(), extension);
     ASSERT_EQ(report.stops.size(), 2u) << extension;
-    EXPECT_EQ(report.stops[0].thread, "#AA0000") << extension;
-    EXPECT_EQ(report.stops[1].thread, "#00BB00") << extension;
-    EXPECT_EQ(report.stops[1].catalog, "") << extension;
+    EXPECT_EQ(report.stops[0].Thread(), "#AA0000") << extension;
+    EXPECT_EQ(report.stops[1].Thread(), "#00BB00") << extension;
+    EXPECT_EQ(report.stops[1].Catalog(), "") << extension;
   }
 }
 
@@ -154,6 +154,19 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ReportArithmetic,
                              ArithmeticCase{"pcs_units", ".pcs", {}, 14.0 / 600 + 0.5}),
                          [](const auto& info) { return info.param.name; });
 
+// A file of a million colour changes keeps one record of each thread's names, shared by its stops.
+TEST(SewingReport, StopsOfOneThreadShareItsNames) {
+  test::ReportDesign d = test::TwoColourDesign();
+  d.design.BackStitches = {{{0, 0}, {2, 0}, 0xFFAA0000, 0}};  // colour A again, after B
+  TTargetSettings settings = test::CrossSettings();
+  settings.SetWriteBackStitches(true);
+  const SewingReport report = MakeSewingReport(d.design, d.colorList, settings, ".pes");
+  ASSERT_EQ(report.stops.size(), 3u);
+  EXPECT_EQ(report.stops[2].Thread(), report.stops[0].Thread());
+  EXPECT_EQ(report.stops[2].names, report.stops[0].names);
+  EXPECT_NE(report.stops[1].names, report.stops[0].names);
+}
+
 TEST(SewingReport, TextNamesTheSpeedAndEveryStop) {
   const test::ReportDesign d = test::TwoColourDesign();
   const std::string text = TextOf(MakeSewingReport(d.design, d.colorList, test::CrossSettings(), ".pes"));
@@ -175,7 +188,7 @@ TEST(SewingReport, TheFormatIsNamedInAnyCase) {
     EXPECT_EQ(report.stitches, expected.stitches) << asked;
     ASSERT_EQ(report.stops.size(), expected.stops.size()) << asked;
     for (std::size_t k = 0; k < report.stops.size(); ++k) {
-      EXPECT_EQ(report.stops[k].thread, expected.stops[k].thread) << asked;
+      EXPECT_EQ(report.stops[k].Thread(), expected.stops[k].Thread()) << asked;
       EXPECT_EQ(report.stops[k].stitches, expected.stops[k].stitches) << asked;
     }
   }
@@ -194,7 +207,7 @@ TEST(SewingReport, StopsNameTheChartsColourBeforeTheThread) {
   settings.SetWriteBackStitches(true);
   const SewingReport report = MakeSewingReport(d.design, d.colorList, settings, ".pes");
   std::vector<std::string> names;
-  for (const SewingStop& stop : report.stops) names.push_back(stop.chartName);
+  for (const SewingStop& stop : report.stops) names.push_back(stop.ChartName());
   EXPECT_EQ(names, (std::vector<std::string>{"Rose Red 321", "Leaf Green 699", "#13477D"}));
 
   const std::string text = TextOf(report);
@@ -222,7 +235,7 @@ TEST(SewingReport, DstStopsFollowTheDesignColoursWithoutThreads) {
   ASSERT_EQ(report.stops.size(), 2u);
   EXPECT_EQ(report.stops[0].designColor, 0xFFAA0000u);
   EXPECT_EQ(report.stops[1].designColor, 0xFF00BB00u);
-  EXPECT_TRUE(report.stops[0].thread.empty() && report.stops[1].thread.empty());
+  EXPECT_TRUE(report.stops[0].Thread().empty() && report.stops[1].Thread().empty());
   EXPECT_EQ(report.widthMm, 8.0);
   EXPECT_EQ(report.heightMm, 4.0);
 }
