@@ -22,8 +22,6 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,6 +35,7 @@
 #include "output/WriteEmbFile.h"
 #include "pictures/SymbolGlyphs.h"
 #include "pictures/ThreadSheet.h"
+#include "window/AboutPage.h"
 #include "window/Artwork.h"
 #include "window/BusyCursor.h"
 #include "window/ColorGrid.h"
@@ -50,6 +49,7 @@
 #include "window/HoopChoice.h"
 #include "window/NavigationPane.h"
 #include "window/OffThread.h"
+#include "window/PageParts.h"
 #include "window/RecentFiles.h"
 #include "window/SewingGroup.h"
 #include "window/Shortcuts.h"
@@ -64,7 +64,6 @@ namespace moraveen {
 
 namespace {
 
-constexpr int ButtonBarHeight = 59;
 constexpr int InfoBarHeight = 29;
 constexpr int GridWidth = 206;
 constexpr int SettingsRowHeight = 52;
@@ -80,13 +79,6 @@ const char* WindowStyle = R"(
   .SettingProblem { color: #c62828; font-size: 12px; }
 )";
 
-QLabel* PageHeader(const QString& text, QWidget* parent) {
-  auto* header = new QLabel(text, parent);
-  header->setProperty("class", QStringLiteral("PageHeader"));
-  header->setFixedHeight(ButtonBarHeight);
-  return header;
-}
-
 QDoubleSpinBox* SettingSpinBox(const QString& name, double initial, QWidget* parent) {
   auto* spin = new QDoubleSpinBox(parent);
   spin->setObjectName(name);
@@ -97,29 +89,6 @@ QDoubleSpinBox* SettingSpinBox(const QString& name, double initial, QWidget* par
   spin->setSuffix(QStringLiteral(" mm"));
   spin->setMinimumWidth(90);
   return spin;
-}
-
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-// Red text below a setting's control, hidden while the setting has no problem.
-QLabel* ProblemLabel(const QString& name, QWidget* parent) {
-  auto* label = NamedLabel(name, QString(), parent);
-  label->setProperty("class", QStringLiteral("SettingProblem"));
-  label->setWordWrap(true);
-  label->hide();
-  return label;
-}
-
-// The About page's last line: the licence.
-QString LicenceText() {
-  return QStringLiteral(
-      "Free software: you may share and change it under the "
-      "<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GNU General Public License</a>, "
-      "version 3 or (at your option) any later version. It comes with no warranty.");
 }
 
 // Why converting the design would stitch nothing; empty when it stitches something.
@@ -179,9 +148,10 @@ void TFMain::CreateControls() {
 
   tabImage = CreateDesignPage();
   TabSettings = CreateSettingsPage();
-  tabHelp = CreateHelpPage();
-  tabAbout = CreateAboutPage();
-  for (QWidget* page : {tabImage, TabSettings, tabHelp, tabAbout}) TabControl1->addWidget(page);
+  tabHelp = new HelpPage;
+  tabAbout = new AboutPage;
+  for (QWidget* page : std::initializer_list<QWidget*>{tabImage, TabSettings, tabHelp, tabAbout})
+    TabControl1->addWidget(page);
 
   CreateNavigationPane();
   AddShortcuts();
@@ -447,47 +417,6 @@ QWidget* TFMain::CreateSettingsPage() {
   body->addStretch(1);
   scroller->setWidget(content);
   layout->addWidget(scroller, 1);
-  return page;
-}
-
-QWidget* TFMain::CreateHelpPage() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("tabHelp"));
-  webHelp = new QTextBrowser(page);
-  webHelp->setObjectName(QStringLiteral("webHelp"));
-  webHelp->setOpenExternalLinks(true);
-  webHelp->setFrameShape(QFrame::NoFrame);
-  webHelp->document()->setDocumentMargin(16);
-  webHelp->setHtml(HelpPageHtml());
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(PageHeader(QStringLiteral("Help"), page));
-  layout->addWidget(webHelp, 1);
-  return page;
-}
-
-QWidget* TFMain::CreateAboutPage() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("tabAbout"));
-  imgLogoAbout = new QLabel(page);
-  imgLogoAbout->setObjectName(QStringLiteral("imgLogoAbout"));
-  imgLogoAbout->setFixedSize(AboutPictureWidth, AboutPictureHeight);
-  imgLogoAbout->setScaledContents(false);
-  imgLogoAbout->setPixmap(AboutPicture());
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(PageHeader(QStringLiteral("Moraveen"), page));
-  layout->addWidget(imgLogoAbout, 1, Qt::AlignCenter);
-  auto* licence = NamedLabel(QStringLiteral("LabelLicence"), LicenceText(), page);
-  licence->setAlignment(Qt::AlignCenter);
-  licence->setWordWrap(true);
-  licence->setOpenExternalLinks(true);
-  licence->setContentsMargins(16, 8, 16, 16);
-  layout->addWidget(licence);
   return page;
 }
 

@@ -33,15 +33,16 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
-class QTextBrowser;
 
 namespace moraveen {
 
+class AboutPage;
 class ConvertStatus;
 class FitImage;
 class HoopChoice;
 class NavigationPane;
 class FabricCountChoice;
+class HelpPage;
 class SewingGroup;
 class ToggleSwitch;
 
@@ -118,8 +119,6 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void CreateControls();
   QWidget* CreateDesignPage();
   QWidget* CreateSettingsPage();
-  QWidget* CreateHelpPage();
-  QWidget* CreateAboutPage();
   void CreateNavigationPane();
   void AddShortcuts();
   void ConnectHandlers();
@@ -256,10 +255,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   BackgroundSewing* sewing_ = nullptr;
   FabricCountChoice* fabricCount_ = nullptr;
 
-  QWidget* tabHelp = nullptr;
-  QTextBrowser* webHelp = nullptr;
-  QWidget* tabAbout = nullptr;
-  QLabel* imgLogoAbout = nullptr;
+  HelpPage* tabHelp = nullptr;
+  AboutPage* tabAbout = nullptr;
 };
 
 }  // namespace moraveen
