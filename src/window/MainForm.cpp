@@ -193,7 +193,6 @@ void TFMain::ConnectHandlers() {
     QPushButton* const buttons[] = {sbMonitor, SbSettings, sbHelp, sbAbout};
     if (index >= 0 && index < 4) buttons[index]->setChecked(true);
   });
-
 }
 
 void TFMain::KeepOnScreen() {
@@ -336,7 +335,8 @@ Sewing TFMain::ShownSewing() {
     file.threadWidthMm = ThreadWidthMm();
     return file;
   }
-  if (const SewnDesign* sewn = sewing_->Sewn()) return SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm());
+  if (const SewnDesign* sewn = sewing_->Sewn())
+    return SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm());
   if (!sewing_->Problem().isEmpty()) throw Error(sewing_->Problem().toStdString());
   Sewing none;
   none.underWay = sewing_->Busy();
@@ -614,14 +614,17 @@ void TFMain::EditOptions(const std::function<void(ConversionOptions&)>& change) 
 
 void TFMain::ShowSettingsProblems() {
   const TTargetSettings* settings = store_.TargetSettings();
-  TabSettings->ShowProblems(settings, settings ? SettingsProblems(*settings) : std::vector<SettingsProblem>());
+  TabSettings->ShowProblems(settings,
+                            settings ? SettingsProblems(*settings) : std::vector<SettingsProblem>());
 }
 
 // ---- The view that the opening fills ----------------------------------------------------------
 
 void TFMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
-void TFMain::SetPaletteName(const std::string& name) { tabImage->SetPaletteName(QString::fromStdString(name)); }
+void TFMain::SetPaletteName(const std::string& name) {
+  tabImage->SetPaletteName(QString::fromStdString(name));
+}
 
 void TFMain::SetInfoBarVisible(bool visible) { tabImage->SetInfoBarVisible(visible); }
 

@@ -8,8 +8,8 @@
 #include "output/WriteEmbFile.h"
 #include "pictures/ThreadSheet.h"
 #include "stitches/Interfaces.h"
-#include "window/EmbroideryFiles.h"
 #include "window/DesignPage.h"
+#include "window/EmbroideryFiles.h"
 #include "window/MainForm.h"
 
 namespace moraveen {

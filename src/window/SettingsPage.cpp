@@ -187,7 +187,8 @@ void SettingsPage::ShowOptions(const ConversionOptions& options) {
   filling_ = false;
 }
 
-void SettingsPage::ShowProblems(const TTargetSettings* settings, const std::vector<SettingsProblem>& problems) {
+void SettingsPage::ShowProblems(const TTargetSettings* settings,
+                                const std::vector<SettingsProblem>& problems) {
   for (const SettingSpin& setting : settingSpins_) {
     const auto found = std::ranges::find(problems, setting.field, &SettingsProblem::field);
     const bool shown = found != problems.end();
