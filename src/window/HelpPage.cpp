@@ -1,8 +1,14 @@
 #include "window/HelpPage.h"
 
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
 
 #include "formats/FormatTable.h"
+#include "window/PageParts.h"
 
 namespace moraveen {
 namespace {
@@ -29,6 +35,22 @@ QString HelpPageHtml() {
   QFile page(QStringLiteral(":/help/index.html"));
   if (!page.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(page.readAll()).replace(QStringLiteral("<!-- formats -->\n"), FormatRows());
+}
+
+HelpPage::HelpPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("tabHelp"));
+  webHelp = new QTextBrowser(this);
+  webHelp->setObjectName(QStringLiteral("webHelp"));
+  webHelp->setOpenExternalLinks(true);
+  webHelp->setFrameShape(QFrame::NoFrame);
+  webHelp->document()->setDocumentMargin(16);
+  webHelp->setHtml(HelpPageHtml());
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PageHeader(QStringLiteral("Help"), this));
+  layout->addWidget(webHelp, 1);
 }
 
 }  // namespace moraveen

@@ -4,28 +4,17 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QTableWidget>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <iostream>
 
@@ -37,24 +26,21 @@
 #include "output/WriteEmbFile.h"
 #include "pictures/SymbolGlyphs.h"
 #include "pictures/ThreadSheet.h"
+#include "window/AboutPage.h"
 #include "window/Artwork.h"
 #include "window/BusyCursor.h"
 #include "window/ColorGrid.h"
 #include "window/ConvertChoice.h"
 #include "window/ConvertStatus.h"
+#include "window/DesignPage.h"
 #include "window/DropOpen.h"
 #include "window/EmbroideryFiles.h"
-#include "window/FabricCountChoice.h"
-#include "window/FitImage.h"
 #include "window/HelpPage.h"
-#include "window/HoopChoice.h"
 #include "window/NavigationPane.h"
 #include "window/OffThread.h"
 #include "window/RecentFiles.h"
-#include "window/SewingGroup.h"
+#include "window/SettingsPage.h"
 #include "window/Shortcuts.h"
-#include "window/StitchView.h"
-#include "window/ToggleSwitch.h"
 #include "window/WindowGeometry.h"
 
 // Resources of a static library are linked only when something refers to them.
@@ -63,11 +49,6 @@ static void InitResources() { Q_INIT_RESOURCE(moraveen); }
 namespace moraveen {
 
 namespace {
-
-constexpr int ButtonBarHeight = 59;
-constexpr int InfoBarHeight = 29;
-constexpr int GridWidth = 206;
-constexpr int SettingsRowHeight = 52;
 
 const char* WindowStyle = R"(
   #pnlControls, .PageHeader { background: #eef0f4; border-bottom: 1px solid #d5d9e0; }
@@ -79,48 +60,6 @@ const char* WindowStyle = R"(
   #lbSettings { border: 1px solid #d5d9e0; }
   .SettingProblem { color: #c62828; font-size: 12px; }
 )";
-
-QLabel* PageHeader(const QString& text, QWidget* parent) {
-  auto* header = new QLabel(text, parent);
-  header->setProperty("class", QStringLiteral("PageHeader"));
-  header->setFixedHeight(ButtonBarHeight);
-  return header;
-}
-
-QDoubleSpinBox* SettingSpinBox(const QString& name, double initial, QWidget* parent) {
-  auto* spin = new QDoubleSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setDecimals(1);
-  spin->setSingleStep(0.1);
-  spin->setRange(0, 100);
-  spin->setValue(initial);
-  spin->setSuffix(QStringLiteral(" mm"));
-  spin->setMinimumWidth(90);
-  return spin;
-}
-
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-// Red text below a setting's control, hidden while the setting has no problem.
-QLabel* ProblemLabel(const QString& name, QWidget* parent) {
-  auto* label = NamedLabel(name, QString(), parent);
-  label->setProperty("class", QStringLiteral("SettingProblem"));
-  label->setWordWrap(true);
-  label->hide();
-  return label;
-}
-
-// The About page's last line: the licence.
-QString LicenceText() {
-  return QStringLiteral(
-      "Free software: you may share and change it under the "
-      "<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GNU General Public License</a>, "
-      "version 3 or (at your option) any later version. It comes with no warranty.");
-}
 
 // Why converting the design would stitch nothing; empty when it stitches something.
 std::string NothingToStitch(const TStitch& design, const TTargetSettings& settings) {
@@ -148,11 +87,13 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
   for (const EmbFormat& format : EmbFormats()) SaveDialog1.filters.emplace_back(format.filter);
   SaveDialog1.selectedFilter = 0;
   SaveDialog1.defaultSuffix = EmbFormats().front().extension.substr(1);
+  ThreadSheetDialog.filters = {"PDF document (*.pdf)"};
+  ThreadSheetDialog.defaultSuffix = "pdf";
 
   sewing_ = new BackgroundSewing(this);
   connect(sewing_, &BackgroundSewing::done, this, &TFMain::ShowSewing);
   CreateControls();
-  pictures_.onShow = [this](const QImage& preview) { Image->SetImage(preview); };
+  pictures_.onShow = [this](const QImage& preview) { tabImage->ShowPreview(preview); };
   ConnectHandlers();
   UpdateCommands();
   resize(ClientWidth, ClientHeight);
@@ -177,318 +118,22 @@ void TFMain::CreateControls() {
   layout->setContentsMargins(NavigationPane::CollapsedWidth, 0, 0, 0);
   layout->addWidget(TabControl1);
 
-  tabImage = CreateDesignPage();
-  TabSettings = CreateSettingsPage();
-  tabHelp = CreateHelpPage();
-  tabAbout = CreateAboutPage();
-  for (QWidget* page : {tabImage, TabSettings, tabHelp, tabAbout}) TabControl1->addWidget(page);
-
-  CreateNavigationPane();
-  AddShortcuts();
-}
-
-QWidget* TFMain::CreateDesignPage() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("tabImage"));
-
   OpenDesign = new QAction(QStringLiteral("Open"), this);
   OpenDesign->setObjectName(QStringLiteral("OpenDesign"));
   OpenDesign->setShortcut(QKeySequence::Open);
   addAction(OpenDesign);
 
-  pnlControls = new QFrame(page);
-  pnlControls->setObjectName(QStringLiteral("pnlControls"));
-  pnlControls->setFixedHeight(ButtonBarHeight);
-  btnOpen = new QPushButton(OpenDesign->text(), pnlControls);
-  btnOpen->setObjectName(QStringLiteral("btnOpen"));
-  btnOpen->setFixedWidth(105);
-  btnOpen->setToolTip(ShortcutTip(QStringLiteral("Open a design"), OpenDesign->shortcut()));
-  btnRecent = new QPushButton(QStringLiteral("Recent"), pnlControls);
-  btnRecent->setObjectName(QStringLiteral("btnRecent"));
-  btnRecent->setToolTip(QStringLiteral("Open one of the last designs"));
-  recentMenu = new QMenu(btnRecent);
-  recentMenu->setObjectName(QStringLiteral("recentMenu"));
-  btnRecent->setMenu(recentMenu);
-  btnConvert = new QPushButton(QStringLiteral("Convert"), pnlControls);
-  btnConvert->setObjectName(QStringLiteral("btnConvert"));
-  btnConvert->setFixedWidth(129);
-  btnSplit = new QPushButton(QStringLiteral("Split into hoopings…"), pnlControls);
-  btnSplit->setObjectName(QStringLiteral("btnSplit"));
-  btnSplit->setToolTip(
-      QStringLiteral("Write the design as parts that each fit the hoop, with marks to line them up"));
-  btnThreadSheet = new QPushButton(QStringLiteral("Thread sheet…"), pnlControls);
-  btnThreadSheet->setObjectName(QStringLiteral("btnThreadSheet"));
-  btnThreadSheet->setToolTip(
-      QStringLiteral("Save the colour stops and threads as a PDF to take to the machine"));
-  ThreadSheetDialog.filters = {"PDF document (*.pdf)"};
-  ThreadSheetDialog.defaultSuffix = "pdf";
-  btnChart = new QPushButton(QStringLiteral("Chart"), pnlControls);
-  btnChart->setObjectName(QStringLiteral("btnChart"));
-  btnStitches = new QPushButton(QStringLiteral("Stitches"), pnlControls);
-  btnStitches->setObjectName(QStringLiteral("btnStitches"));
-  auto* views = new QButtonGroup(pnlControls);
-  for (QPushButton* view : {btnChart, btnStitches}) {
-    view->setCheckable(true);
-    views->addButton(view);
-  }
-  btnChart->setChecked(true);
-  auto* buttons = new QHBoxLayout(pnlControls);
-  buttons->setContentsMargins(12, 0, 12, 0);
-  buttons->addWidget(btnOpen);
-  buttons->addWidget(btnRecent);
-  buttons->addWidget(btnConvert);
-  buttons->addWidget(btnSplit);
-  buttons->addWidget(btnThreadSheet);
-  buttons->addStretch(1);
-  buttons->addWidget(btnChart);
-  buttons->addWidget(btnStitches);
+  tabImage = new DesignPage(
+      *OpenDesign, [this] { return ShownSewing(); }, [this] { return ShownColors(); }, showFolder_);
+  if (!options_.Problem().empty()) tabImage->Status().ShowNote(QString::fromStdString(options_.Problem()));
+  TabSettings = new SettingsPage(conversionOptions_.Value().sewing);
+  tabHelp = new HelpPage;
+  tabAbout = new AboutPage;
+  for (QWidget* page : std::initializer_list<QWidget*>{tabImage, TabSettings, tabHelp, tabAbout})
+    TabControl1->addWidget(page);
 
-  Image = new FitImage(page);
-  Image->setObjectName(QStringLiteral("Image"));
-  stitchView_ = new StitchView(
-      [this] {
-        if (!openedEmbroidery_.empty()) {
-          Sewing file = openedFileSewing_;
-          file.threadWidthMm = ThreadWidthMm();
-          return file;
-        }
-        if (const SewnDesign* sewn = sewing_->Sewn())
-          return SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm());
-        if (!sewing_->Problem().isEmpty()) throw Error(sewing_->Problem().toStdString());
-        Sewing none;
-        none.underWay = sewing_->Busy();
-        return none;
-      },
-      page);
-  stitchView_->setObjectName(QStringLiteral("stitchView"));
-  designViews_ = new QStackedWidget(page);
-  designViews_->addWidget(Image);
-  designViews_->addWidget(stitchView_);
-
-  Grid1 = new QTableWidget(0, 3, page);
-  Grid1->setObjectName(QStringLiteral("Grid1"));
-  Grid1->setFixedWidth(GridWidth);
-  Column1 = new QTableWidgetItem(QStringLiteral("Colors"));
-  StringColumn1 = new QTableWidgetItem(QStringLiteral("Name"));
-  StringColumn2 = new QTableWidgetItem(QStringLiteral("Count"));
-  Grid1->setHorizontalHeaderItem(0, Column1);
-  Grid1->setHorizontalHeaderItem(1, StringColumn1);
-  Grid1->setHorizontalHeaderItem(2, StringColumn2);
-  Grid1->setColumnWidth(0, 52);
-  Grid1->setColumnWidth(1, 70);
-  Grid1->setColumnWidth(2, 51);
-  Grid1->horizontalHeader()->setSectionsMovable(true);
-  Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  Grid1->horizontalHeader()->setHighlightSections(false);
-  Grid1->verticalHeader()->hide();
-  Grid1->verticalHeader()->setDefaultSectionSize(24);
-  Grid1->setShowGrid(true);
-  Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid1->setSelectionMode(QAbstractItemView::NoSelection);
-  Grid1->setFocusPolicy(Qt::NoFocus);
-  Grid1->setItemDelegate(new ColorGridDelegate(
-      *Grid1->horizontalHeader(),
-      [this] {
-        const TStitch* design = session_.CurrentDesign();
-        return ColorGridData{session_.ColorSymbolList(), design ? design->Colors.get() : nullptr,
-                             [this](TAlphaColor color) { return LeftOutReason(color); }};
-      },
-      Grid1));
-
-  convertStatus_ = new ConvertStatus(showFolder_, page);
-  if (!options_.Problem().empty()) convertStatus_->ShowNote(QString::fromStdString(options_.Problem()));
-  Panel1 = new QFrame(page);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(InfoBarHeight);
-  LabelColor = NamedLabel(QStringLiteral("LabelColor"), QString(), Panel1);
-  LabelColorCount = NamedLabel(QStringLiteral("LabelColorCount"), QString(), Panel1);
-  LabelWidth = NamedLabel(QStringLiteral("LabelWidth"), QString(), Panel1);
-  LabelHeight = NamedLabel(QStringLiteral("LabelHeight"), QString(), Panel1);
-  LabelHoopFit = NamedLabel(QStringLiteral("LabelHoopFit"), QString(), Panel1);
-  auto* info = new QHBoxLayout(Panel1);
-  info->setContentsMargins(12, 0, 12, 0);
-  info->setSpacing(6);
-  const auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), Panel1); };
-  info->addWidget(caption("Palette"));
-  info->addWidget(LabelColor);
-  info->addSpacing(18);
-  info->addWidget(caption("Colors Used"));
-  info->addWidget(LabelColorCount);
-  info->addSpacing(18);
-  info->addWidget(caption("Size"));
-  info->addWidget(LabelWidth);
-  info->addWidget(caption("  x "));
-  info->addWidget(LabelHeight);
-  info->addSpacing(18);
-  info->addWidget(LabelHoopFit);
-  info->addStretch(1);
-  for (QLabel* value : {LabelColor, LabelColorCount, LabelWidth, LabelHeight}) {
-    QFont bold = value->font();
-    bold.setBold(true);
-    value->setFont(bold);
-  }
-
-  auto* middle = new QHBoxLayout;
-  middle->setContentsMargins(0, 0, 0, 0);
-  middle->setSpacing(0);
-  middle->addWidget(designViews_, 1);
-  middle->addWidget(Grid1);
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(pnlControls);
-  layout->addLayout(middle, 1);
-  layout->addWidget(convertStatus_);
-  layout->addWidget(Panel1);
-  return page;
-}
-
-QWidget* TFMain::CreateSettingsPage() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabSettings"));
-
-  lbSettings = new QListWidget(page);
-  lbSettings->setObjectName(QStringLiteral("lbSettings"));
-  lbSettings->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbSettings->setFocusPolicy(Qt::NoFocus);
-
-  // The values the controls carry until the stored settings are shown.
-  SbCsWidth = SettingSpinBox(QStringLiteral("SbCsWidth"), 2, page);
-  SbCsHeight = SettingSpinBox(QStringLiteral("SbCsHeight"), 2, page);
-  // A fabric count gives sizes such as 1.81 mm.
-  for (QDoubleSpinBox* spin : {SbCsWidth, SbCsHeight}) spin->setDecimals(2);
-  fabricCount_ = new FabricCountChoice(page);
-  SbThThik = SettingSpinBox(QStringLiteral("SbThThik"), 0.5, page);
-  SwitchLikeCross = new ToggleSwitch(page);
-  SwitchLikeCross->setObjectName(QStringLiteral("SwitchLikeCross"));
-  SwitchBackStitches = new ToggleSwitch(page);
-  SwitchBackStitches->setObjectName(QStringLiteral("SwitchBackStitches"));
-  auto* LabelCsWidthProblem = ProblemLabel(QStringLiteral("LabelCsWidthProblem"), page);
-  auto* LabelCsHeightProblem = ProblemLabel(QStringLiteral("LabelCsHeightProblem"), page);
-  auto* LabelThThikProblem = ProblemLabel(QStringLiteral("LabelThThikProblem"), page);
-  settingSpins_ = {
-      {SbCsWidth, SettingsField::CrossWidth, &TTargetSettings::WidthOfCrosses,
-       &TTargetSettings::SetWidthOfCrosses, LabelCsWidthProblem},
-      {SbCsHeight, SettingsField::CrossHeight, &TTargetSettings::HeightOfCrosses,
-       &TTargetSettings::SetHeightOfCrosses, LabelCsHeightProblem},
-      {SbThThik, SettingsField::ThreadThickness, &TTargetSettings::ThreadThik,
-       &TTargetSettings::SetThreadThik, LabelThThikProblem},
-  };
-
-  // The title and the controls on the first line, each problem on a line of its own below the controls.
-  const auto addRow = [this](const char* name, const char* text, QList<QWidget*> controls, bool selectable,
-                             QList<QLabel*> problems = {}) {
-    auto* row = new QWidget;
-    row->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QGridLayout(row);
-    layout->setContentsMargins(14, 6, 14, 6);
-    layout->setVerticalSpacing(2);
-    auto* label = new QLabel(QString::fromLatin1(text), row);
-    label->setMinimumWidth(240);
-    layout->addWidget(label, 0, 0);
-    int column = 1;
-    for (QWidget* control : controls) layout->addWidget(control, 0, column++);
-    layout->setColumnStretch(column, 1);
-    for (QLabel* problem : problems) layout->addWidget(problem, layout->rowCount(), 1, 1, -1);
-    auto* item = new QListWidgetItem(lbSettings);
-    if (!selectable) item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
-    item->setSizeHint(QSize(0, SettingsRowHeight));
-    lbSettings->setItemWidget(item, row);
-  };
-  addRow("lbiCrossSize", "Cross Stitch Size",
-         {SbCsWidth, new QLabel(QStringLiteral("X")), SbCsHeight, fabricCount_}, false,
-         {LabelCsWidthProblem, LabelCsHeightProblem});
-  addRow("LbiThread", "Machine Thread Thickness", {SbThThik}, false, {LabelThThikProblem});
-  // The switch alone does not say which of the two it stands for.
-  auto* stitchShape = new QLabel(QStringLiteral("Rectangle"), page);
-  stitchShape->setObjectName(QStringLiteral("stitchShape"));
-  connect(SwitchLikeCross, &ToggleSwitch::toggled, stitchShape, [stitchShape](bool cross) {
-    stitchShape->setText(cross ? QStringLiteral("Cross") : QStringLiteral("Rectangle"));
-  });
-  addRow("LbiStitchLike", "Stitch like Cross/Rectangle", {SwitchLikeCross, stitchShape}, true);
-  addRow("LbiStitchKinds", "Write Backstitches", {SwitchBackStitches}, true);
-  hoopChoice_ = new HoopChoice(page);
-  hoopChoice_->setObjectName(QStringLiteral("hoopChoice"));
-  SwitchRotate = new ToggleSwitch(page);
-  SwitchRotate->setObjectName(QStringLiteral("SwitchRotate"));
-  SwitchMarks = new ToggleSwitch(page);
-  SwitchMarks->setObjectName(QStringLiteral("SwitchMarks"));
-  addRow("LbiHoop", "Hoop", {hoopChoice_}, false);
-  addRow("LbiRotate", "Turn the design to fit the hoop", {SwitchRotate}, true);
-  addRow("LbiMarks", "Alignment marks on split parts", {SwitchMarks}, true);
-  lbSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  lbSettings->viewport()->installEventFilter(this);
-  lbSettings->setMaximumWidth(820);
-  FitSettingsRows();
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(PageHeader(QStringLiteral("Settings"), page));
-  // A window lower than the page scrolls it rather than squeezing its rows together.
-  auto* scroller = new QScrollArea(page);
-  scroller->setObjectName(QStringLiteral("settingsScroller"));
-  scroller->setWidgetResizable(true);
-  scroller->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget(scroller);
-  auto* body = new QVBoxLayout(content);
-  body->setContentsMargins(16, 16, 16, 16);
-  body->addWidget(lbSettings);
-  LabelLongStitches = ProblemLabel(QStringLiteral("LabelLongStitches"), content);
-  LabelLongStitches->setMaximumWidth(lbSettings->maximumWidth());
-  body->addWidget(LabelLongStitches);
-  sewingGroup_ = new SewingGroup(conversionOptions_.Value().sewing, page);
-  sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
-  connect(sewingGroup_, &SewingGroup::changed, this, [this] {
-    EditOptions([this](ConversionOptions& options) { options.sewing = sewingGroup_->Options(); });
-  });
-  body->addWidget(sewingGroup_);
-  body->addStretch(1);
-  scroller->setWidget(content);
-  layout->addWidget(scroller, 1);
-  return page;
-}
-
-QWidget* TFMain::CreateHelpPage() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("tabHelp"));
-  webHelp = new QTextBrowser(page);
-  webHelp->setObjectName(QStringLiteral("webHelp"));
-  webHelp->setOpenExternalLinks(true);
-  webHelp->setFrameShape(QFrame::NoFrame);
-  webHelp->document()->setDocumentMargin(16);
-  webHelp->setHtml(HelpPageHtml());
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(PageHeader(QStringLiteral("Help"), page));
-  layout->addWidget(webHelp, 1);
-  return page;
-}
-
-QWidget* TFMain::CreateAboutPage() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("tabAbout"));
-  imgLogoAbout = new QLabel(page);
-  imgLogoAbout->setObjectName(QStringLiteral("imgLogoAbout"));
-  imgLogoAbout->setFixedSize(AboutPictureWidth, AboutPictureHeight);
-  imgLogoAbout->setScaledContents(false);
-  imgLogoAbout->setPixmap(AboutPicture());
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(PageHeader(QStringLiteral("Moraveen"), page));
-  layout->addWidget(imgLogoAbout, 1, Qt::AlignCenter);
-  auto* licence = NamedLabel(QStringLiteral("LabelLicence"), LicenceText(), page);
-  licence->setAlignment(Qt::AlignCenter);
-  licence->setWordWrap(true);
-  licence->setOpenExternalLinks(true);
-  licence->setContentsMargins(16, 8, 16, 16);
-  layout->addWidget(licence);
-  return page;
+  CreateNavigationPane();
+  AddShortcuts();
 }
 
 void TFMain::CreateNavigationPane() {
@@ -520,7 +165,7 @@ void TFMain::CreateNavigationPane() {
 }
 
 void TFMain::AddShortcuts() {
-  AddButtonShortcut(*this, *btnConvert, QKeySequence(Qt::CTRL | Qt::Key_E),
+  AddButtonShortcut(*this, tabImage->ConvertButton(), QKeySequence(Qt::CTRL | Qt::Key_E),
                     QStringLiteral("Write the open design as an embroidery file"));
   AddButtonShortcut(*this, *SbSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma), QStringLiteral("Settings"));
   AddButtonShortcut(*this, *sbHelp, QKeySequence(Qt::Key_F1), QStringLiteral("Help"));
@@ -529,17 +174,15 @@ void TFMain::AddShortcuts() {
 
 void TFMain::ConnectHandlers() {
   connect(OpenDesign, &QAction::triggered, this, &TFMain::OpenDesignExecute);
-  connect(btnOpen, &QPushButton::clicked, OpenDesign, &QAction::trigger);
-  connect(recentMenu, &QMenu::aboutToShow, this, [this] {
-    FillRecentMenu(*recentMenu, RecentFiles(options_),
-                   [this](const std::string& file) { OpenDesignFile(file); });
+  QMenu* recent = &tabImage->RecentMenu();
+  connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+    FillRecentMenu(*recent, RecentFiles(options_), [this](const std::string& file) { OpenDesignFile(file); });
   });
-  connect(btnConvert, &QPushButton::clicked, this, &TFMain::btnConvertClick);
-  connect(btnSplit, &QPushButton::clicked, this, [this] { RunCommand([this] { SplitDesign(); }); });
-  connect(btnThreadSheet, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveThreadSheet(); }); });
-  connect(btnChart, &QPushButton::toggled, this, [this](bool on) {
-    designViews_->setCurrentWidget(on ? static_cast<QWidget*>(Image) : stitchView_);
-  });
+  connect(tabImage, &DesignPage::convertClicked, this, &TFMain::btnConvertClick);
+  connect(tabImage, &DesignPage::splitClicked, this, [this] { RunCommand([this] { SplitDesign(); }); });
+  connect(tabImage, &DesignPage::threadSheetClicked, this,
+          [this] { RunCommand([this] { SaveThreadSheet(); }); });
+  connect(TabSettings, &SettingsPage::edited, this, &TFMain::EditOptions);
 
   connect(sbMonitor, &QPushButton::clicked, this, [this] { ShowPage(tabImage); });
   connect(SbSettings, &QPushButton::clicked, this, [this] { ShowPage(TabSettings); });
@@ -550,31 +193,6 @@ void TFMain::ConnectHandlers() {
     QPushButton* const buttons[] = {sbMonitor, SbSettings, sbHelp, sbAbout};
     if (index >= 0 && index < 4) buttons[index]->setChecked(true);
   });
-
-  connect(fabricCount_, &FabricCountChoice::sizeChosen, this, [this](double size) {
-    SbCsWidth->setValue(size);
-    SbCsHeight->setValue(size);
-  });
-  for (const SettingSpin& setting : settingSpins_) {
-    connect(setting.spin, &QDoubleSpinBox::valueChanged, this, [this, set = setting.set](double value) {
-      EditOptions([&](ConversionOptions& options) { (options.settings.*set)(static_cast<float>(value)); });
-    });
-  }
-  const std::pair<ToggleSwitch*, void (TTargetSettings::*)(bool)> switches[] = {
-      {SwitchLikeCross, &TTargetSettings::SetStitchLikeCross},
-      {SwitchBackStitches, &TTargetSettings::SetWriteBackStitches}};
-  for (const auto& [toggle, set] : switches) {
-    connect(toggle, &ToggleSwitch::toggled, this, [this, set = set](bool on) {
-      EditOptions([&](ConversionOptions& options) { (options.settings.*set)(on); });
-    });
-  }
-  connect(hoopChoice_, &HoopChoice::changed, this, [this] {
-    EditOptions([this](ConversionOptions& options) { options.hoop.hoop = hoopChoice_->SelectedHoop(); });
-  });
-  connect(SwitchRotate, &ToggleSwitch::toggled, this,
-          [this](bool on) { EditOptions([on](ConversionOptions& options) { options.hoop.rotate = on; }); });
-  connect(SwitchMarks, &ToggleSwitch::toggled, this,
-          [this](bool on) { EditOptions([on](ConversionOptions& options) { options.hoop.marks = on; }); });
 }
 
 void TFMain::KeepOnScreen() {
@@ -620,8 +238,8 @@ void TFMain::showEvent(QShowEvent* event) {
 }
 
 void TFMain::FormShow() {
-  Grid1->hide();
-  Panel1->hide();
+  tabImage->SetGridVisible(false);
+  tabImage->SetInfoBarVisible(false);
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
@@ -699,16 +317,36 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
       session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
       openedEmbroidery_.clear();
       openedFileSewing_ = {};
-      btnChart->setEnabled(true);
+      tabImage->OfferChart(true);
     }
 
     RememberOpenedDesign(options_, fileName);
     OpenDialogCsd.initialFolder = LastOpenFolder(options_);
     ShowOpenWarnings();
   });
-  Grid1->viewport()->update();
+  tabImage->RedrawColors();
   UpdateCommands();
   SewAgain();
+}
+
+Sewing TFMain::ShownSewing() {
+  if (!openedEmbroidery_.empty()) {
+    Sewing file = openedFileSewing_;
+    file.threadWidthMm = ThreadWidthMm();
+    return file;
+  }
+  if (const SewnDesign* sewn = sewing_->Sewn())
+    return SewingOf(*sewn, *session_.CurrentDesignFile(), ThreadWidthMm());
+  if (!sewing_->Problem().isEmpty()) throw Error(sewing_->Problem().toStdString());
+  Sewing none;
+  none.underWay = sewing_->Busy();
+  return none;
+}
+
+ColorGridData TFMain::ShownColors() {
+  const TStitch* design = session_.CurrentDesign();
+  return ColorGridData{session_.ColorSymbolList(), design ? design->Colors.get() : nullptr,
+                       [this](TAlphaColor color) { return LeftOutReason(color); }};
 }
 
 QString TFMain::LeftOutReason(TAlphaColor color) {
@@ -730,7 +368,7 @@ QString TFMain::LeftOutReason(TAlphaColor color) {
 void TFMain::ShowOpenWarnings() {
   const DesignWarnings& warnings = openedEmbroidery_.empty() ? session_.Warnings() : DesignWarnings{};
   if (warnings.empty()) {
-    convertStatus_->hide();
+    tabImage->Status().hide();
     return;
   }
   QStringList lines;
@@ -738,7 +376,7 @@ void TFMain::ShowOpenWarnings() {
     lines << QString::fromStdString(warning);
     std::cerr << "moraveen: warning: " << warning << '\n';
   }
-  convertStatus_->ShowNote(lines.join(QLatin1Char('\n')));
+  tabImage->Status().ShowNote(lines.join(QLatin1Char('\n')));
 }
 
 void TFMain::BringForward(const std::string& fileName) {
@@ -761,10 +399,8 @@ void TFMain::dropEvent(QDropEvent* event) {
 
 void TFMain::UpdateCommands() {
   const bool open = !working_ && (session_.CurrentDesign() != nullptr || !openedEmbroidery_.empty());
-  btnConvert->setEnabled(open);
-  btnThreadSheet->setEnabled(open);
   // Splitting needs the design's cells.
-  btnSplit->setEnabled(!working_ && session_.CurrentDesign() != nullptr);
+  tabImage->EnableCommands(open, !working_ && session_.CurrentDesign() != nullptr);
 }
 
 void TFMain::btnConvertClick() {
@@ -813,7 +449,7 @@ void TFMain::ConvertDesign() {
   const HoopedFile& file = files.front();
   RememberConvertOutput(options_, PathFromUtf8(*fileName));
   SewAgain();  // the fit and the report now name the format written
-  convertStatus_->ShowWritten(PathFromUtf8(*fileName), file.summary);
+  tabImage->Status().ShowWritten(PathFromUtf8(*fileName), file.summary);
   // One box for all that the user should know of the file written.
   std::string warnings;
   if (!file.fit.fits) {
@@ -902,18 +538,8 @@ void TFMain::ShowPage(QWidget* page) {
 // ---- Settings -------------------------------------------------------------------------------
 
 void TFMain::ShowSettings() {
-  const TTargetSettings* settings = store_.TargetSettings();
-  if (!settings) return;
-  // A box shows its value rounded to one decimal; the settings keep theirs until the user edits it.
-  fillSettings = true;
-  for (const SettingSpin& setting : settingSpins_) setting.spin->setValue((settings->*setting.get)());
-  SwitchBackStitches->setChecked(settings->WriteBackStitches());
-  SwitchLikeCross->setChecked(settings->StitchLikeCross());
-  const HoopOptions& hoop = conversionOptions_.Value().hoop;
-  hoopChoice_->ShowHoop(hoop.hoop);
-  SwitchRotate->setChecked(hoop.rotate);
-  SwitchMarks->setChecked(hoop.marks);
-  fillSettings = false;
+  if (!store_.TargetSettings()) return;
+  TabSettings->ShowOptions(conversionOptions_.Value());
   ShowSettingsProblems();
 }
 
@@ -934,43 +560,40 @@ void TFMain::SewAgain() {
 }
 
 void TFMain::ShowSewing() {
-  stitchView_->Invalidate();
+  tabImage->RedrawStitches();
   ShowHoopFit();
   const SewnDesign* sewn = sewing_->Sewn();
   const std::optional<std::string> warning =
       sewn && sewn->report.figures ? LongStitchWarning(sewn->report.figures->longestStitchMm.value_or(0))
                                    : std::nullopt;
-  LabelLongStitches->setText(QString::fromStdString(warning.value_or(std::string())));
-  LabelLongStitches->setVisible(warning.has_value());
-  Grid1->viewport()->update();  // colours the settings leave out
+  TabSettings->ShowLongStitches(warning);
+  tabImage->RedrawColors();  // colours the settings leave out
 }
 
 void TFMain::ShowHoopFit() {
   const TTargetSettings* settings = store_.TargetSettings();
   if (!openedEmbroidery_.empty() || !settings || !SettingsProblems(*settings).empty()) {
-    LabelHoopFit->clear();
+    tabImage->ClearHoopFit();
     return;
   }
   // A sewing that fails is named here in place; the Stitches view says the same.
   if (!sewing_->Problem().isEmpty()) {
-    LabelHoopFit->setText(sewing_->Problem());
-    LabelHoopFit->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    tabImage->ShowHoopFit(sewing_->Problem(), HoopFitLook::Problem);
     return;
   }
   if (sewing_->Busy()) {
-    LabelHoopFit->setText(QStringLiteral("Sewing the design…"));
-    LabelHoopFit->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    tabImage->ShowHoopFit(QStringLiteral("Sewing the design…"), HoopFitLook::UnderWay);
     return;
   }
   const SewnDesign* sewn = sewing_->Sewn();
   if (!sewn || !sewn->fit) {
-    LabelHoopFit->clear();
+    tabImage->ClearHoopFit();
     return;
   }
   // With the format's own hoop, the one of the format last written (the one the dialog offers).
   const EmbFormat& first = ChosenFormat(options_);
   const HoopFit& fit = sewn->fit->fit;
-  LabelHoopFit->setText(
+  tabImage->ShowHoopFit(
       QStringLiteral("Stitched %1 x %2 mm: %3%4")
           .arg(QString::fromStdString(MillimetreText(sewn->fit->size.width)),
                QString::fromStdString(MillimetreText(sewn->fit->size.height)),
@@ -978,12 +601,12 @@ void TFMain::ShowHoopFit() {
                conversionOptions_.Value().hoop.hoop
                    ? QString()
                    : QStringLiteral(" of ") +
-                         QString::fromLatin1(first.extension.data(), qsizetype(first.extension.size()))));
-  LabelHoopFit->setStyleSheet(fit.fits ? QString() : QStringLiteral("color: #c0392b;"));
+                         QString::fromLatin1(first.extension.data(), qsizetype(first.extension.size()))),
+      fit.fits ? HoopFitLook::Plain : HoopFitLook::Problem);
 }
 
 void TFMain::EditOptions(const std::function<void(ConversionOptions&)>& change) {
-  if (fillSettings || !store_.TargetSettings()) return;
+  if (!store_.TargetSettings()) return;
   RunCommand([&] { conversionOptions_.Edit(change); });
   ShowSettingsProblems();
   SewAgain();
@@ -991,65 +614,30 @@ void TFMain::EditOptions(const std::function<void(ConversionOptions&)>& change) 
 
 void TFMain::ShowSettingsProblems() {
   const TTargetSettings* settings = store_.TargetSettings();
-  const std::vector<SettingsProblem> problems =
-      settings ? SettingsProblems(*settings) : std::vector<SettingsProblem>();
-  for (const SettingSpin& setting : settingSpins_) {
-    const auto found = std::ranges::find(problems, setting.field, &SettingsProblem::field);
-    const bool shown = found != problems.end();
-    setting.problem->setText(shown ? QString::fromStdString(found->message) : QString());
-    setting.problem->setVisible(shown);
-  }
-  if (settings) fabricCount_->ShowSize(settings->WidthOfCrosses(), settings->HeightOfCrosses());
-  ShowStyleProblem();
-  FitSettingsRows();
-}
-
-void TFMain::ShowStyleProblem() {
-  if (store_.TargetSettings() && sewingGroup_) sewingGroup_->ShowCellSize(*store_.TargetSettings());
-}
-
-void TFMain::FitSettingsRows() {
-  const int width = lbSettings->viewport()->width();
-  int total = 0;
-  for (int i = 0; i < lbSettings->count(); ++i) {
-    QListWidgetItem* item = lbSettings->item(i);
-    const QWidget* row = lbSettings->itemWidget(item);
-    const int needed = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
-    const int height = std::max(SettingsRowHeight, needed);
-    item->setSizeHint(QSize(0, height));
-    total += height;
-  }
-  lbSettings->setFixedHeight(total + 2 * lbSettings->frameWidth());
-}
-
-bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-  // Narrower rows wrap their problems onto more lines.
-  if (watched == lbSettings->viewport() && event->type() == QEvent::Resize) FitSettingsRows();
-  return QWidget::eventFilter(watched, event);
+  TabSettings->ShowProblems(settings,
+                            settings ? SettingsProblems(*settings) : std::vector<SettingsProblem>());
 }
 
 // ---- The view that the opening fills ----------------------------------------------------------
 
 void TFMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
-void TFMain::SetPaletteName(const std::string& name) { LabelColor->setText(QString::fromStdString(name)); }
-
-void TFMain::SetInfoBarVisible(bool visible) { Panel1->setVisible(visible); }
-
-void TFMain::SetGridVisible(bool visible) { Grid1->setVisible(visible); }
-
-void TFMain::SetGridRowCount(int rows) {
-  Grid1->setRowCount(rows);
-  Grid1->viewport()->update();
+void TFMain::SetPaletteName(const std::string& name) {
+  tabImage->SetPaletteName(QString::fromStdString(name));
 }
 
+void TFMain::SetInfoBarVisible(bool visible) { tabImage->SetInfoBarVisible(visible); }
+
+void TFMain::SetGridVisible(bool visible) { tabImage->SetGridVisible(visible); }
+
+void TFMain::SetGridRowCount(int rows) { tabImage->SetGridRowCount(rows); }
+
 void TFMain::SetColorCountLabel(const std::string& text) {
-  LabelColorCount->setText(QString::fromStdString(text));
+  tabImage->SetColorCount(QString::fromStdString(text));
 }
 
 void TFMain::SetSizeLabels(const std::string& width, const std::string& height) {
-  LabelWidth->setText(QString::fromStdString(width));
-  LabelHeight->setText(QString::fromStdString(height));
+  tabImage->SetSize(QString::fromStdString(width), QString::fromStdString(height));
 }
 
 void TFMain::ShowMessage(const std::string& text) { dialogs_->ShowMessage(text); }

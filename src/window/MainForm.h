@@ -24,26 +24,17 @@
 #include "window/StitchView.h"
 
 class QAction;
-class QDoubleSpinBox;
-class QFrame;
-class QLabel;
-class QListWidget;
-class QMenu;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
-class QTableWidgetItem;
-class QTextBrowser;
 
 namespace moraveen {
 
-class ConvertStatus;
-class FitImage;
-class HoopChoice;
+class AboutPage;
+class DesignPage;
+class HelpPage;
 class NavigationPane;
-class FabricCountChoice;
-class SewingGroup;
-class ToggleSwitch;
+class SettingsPage;
+struct ColorGridData;
 
 // What the window reaches outside itself; tests replace each part.
 struct MainFormEnvironment {
@@ -100,26 +91,11 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // A spin box of the settings page, the setting it edits and the label beside it that names the
-  // setting's problem.
-  struct SettingSpin {
-    QDoubleSpinBox* spin;
-    SettingsField field;
-    float (TTargetSettings::*get)() const;
-    void (TTargetSettings::*set)(float);
-    QLabel* problem;
-  };
-
   void CreateControls();
-  QWidget* CreateDesignPage();
-  QWidget* CreateSettingsPage();
-  QWidget* CreateHelpPage();
-  QWidget* CreateAboutPage();
   void CreateNavigationPane();
   void AddShortcuts();
   void ConnectHandlers();
@@ -171,13 +147,13 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // What the open of a design found amiss though it opened (a file that ends early), in the status
   // line and on the error output; the line is hidden when nothing was.
   void ShowOpenWarnings();
+  // What the Stitches view draws: the embroidery file as read, or the open design as sewn.
+  Sewing ShownSewing();
+  // What the colour grid draws: the open design's colours and why any is left out.
+  ColorGridData ShownColors();
   // Why the colour grid's colour is not sewn with the settings of the moment; empty when it is.
   QString LeftOutReason(TAlphaColor color);
   void ShowSewing();
-  // Names a stitch style whose stitches would be too short at the cross size.
-  void ShowStyleProblem();
-  // Rows grow to show their problems; the list takes the height of its rows.
-  void FitSettingsRows();
   void SaveAndRelease();
   void SaveOptions();
   void ShowPage(QWidget* page);
@@ -192,7 +168,6 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   TOptionsFile options_;
   ConversionOptionsStore conversionOptions_;
   DesignSession session_;
-  bool fillSettings = false;
   bool closeRequested_ = false;
   bool formShown_ = false;
 
@@ -202,7 +177,10 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   Sewing openedFileSewing_;  // its pattern and report, as read
   FileDialogOptions OpenDialogCsd;
   FileDialogOptions SaveDialog1;
+  FileDialogOptions ThreadSheetDialog;
   QAction* OpenDesign = nullptr;
+
+  BackgroundSewing* sewing_ = nullptr;
 
   NavigationPane* MultiView1 = nullptr;
   QPushButton* sbDetails = nullptr;
@@ -213,53 +191,10 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   QPushButton* sbExit = nullptr;
 
   QStackedWidget* TabControl1 = nullptr;
-  QWidget* tabImage = nullptr;
-  QFrame* pnlControls = nullptr;
-  QPushButton* btnOpen = nullptr;
-  QPushButton* btnRecent = nullptr;
-  QMenu* recentMenu = nullptr;
-  QPushButton* btnConvert = nullptr;
-  QPushButton* btnSplit = nullptr;
-  ConvertStatus* convertStatus_ = nullptr;
-  QFrame* Panel1 = nullptr;
-  QLabel* LabelColor = nullptr;
-  QLabel* LabelColorCount = nullptr;
-  QLabel* LabelWidth = nullptr;
-  QLabel* LabelHeight = nullptr;
-  QLabel* LabelHoopFit = nullptr;
-  QTableWidget* Grid1 = nullptr;
-  QTableWidgetItem* Column1 = nullptr;
-  QTableWidgetItem* StringColumn1 = nullptr;
-  QTableWidgetItem* StringColumn2 = nullptr;
-  FitImage* Image = nullptr;
-  // The chart (one square per cell) or the stitches the machine will sew.
-  QPushButton* btnChart = nullptr;
-  QPushButton* btnStitches = nullptr;
-  QPushButton* btnThreadSheet = nullptr;
-  QStackedWidget* designViews_ = nullptr;
-  StitchView* stitchView_ = nullptr;
-  FileDialogOptions ThreadSheetDialog;
-
-  QWidget* TabSettings = nullptr;
-  QListWidget* lbSettings = nullptr;
-  QDoubleSpinBox* SbCsWidth = nullptr;
-  QDoubleSpinBox* SbCsHeight = nullptr;
-  QDoubleSpinBox* SbThThik = nullptr;
-  ToggleSwitch* SwitchLikeCross = nullptr;
-  ToggleSwitch* SwitchBackStitches = nullptr;
-  HoopChoice* hoopChoice_ = nullptr;
-  ToggleSwitch* SwitchRotate = nullptr;
-  ToggleSwitch* SwitchMarks = nullptr;
-  std::vector<SettingSpin> settingSpins_;
-  SewingGroup* sewingGroup_ = nullptr;
-  QLabel* LabelLongStitches = nullptr;
-  BackgroundSewing* sewing_ = nullptr;
-  FabricCountChoice* fabricCount_ = nullptr;
-
-  QWidget* tabHelp = nullptr;
-  QTextBrowser* webHelp = nullptr;
-  QWidget* tabAbout = nullptr;
-  QLabel* imgLogoAbout = nullptr;
+  DesignPage* tabImage = nullptr;
+  SettingsPage* TabSettings = nullptr;
+  HelpPage* tabHelp = nullptr;
+  AboutPage* tabAbout = nullptr;
 };
 
 }  // namespace moraveen

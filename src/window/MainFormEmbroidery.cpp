@@ -1,7 +1,6 @@
 // The main window with an embroidery file open instead of a design: the file is shown in the
 // Stitches view with its report, Convert writes it in another format, and the thread sheet is its own.
 
-#include <QPushButton>
 #include <filesystem>
 
 #include "common/FileBytes.h"
@@ -9,10 +8,9 @@
 #include "output/WriteEmbFile.h"
 #include "pictures/ThreadSheet.h"
 #include "stitches/Interfaces.h"
+#include "window/DesignPage.h"
 #include "window/EmbroideryFiles.h"
-#include "window/FitImage.h"
 #include "window/MainForm.h"
-#include "window/StitchView.h"
 
 namespace moraveen {
 
@@ -27,9 +25,7 @@ void TFMain::ShowEmbroideryFile(const std::string& fileName) {
   SetInfoBarVisible(false);
   SetGridVisible(false);
   SetGridRowCount(0);
-  Image->SetImage(QImage());
-  btnStitches->setChecked(true);
-  btnChart->setEnabled(false);
+  tabImage->OfferChart(false);
 }
 
 void TFMain::ConvertEmbroideryFile() {
