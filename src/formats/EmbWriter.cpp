@@ -32,4 +32,8 @@ void NormalizeForWriter(EmbPattern& pattern, const Writer& writer) {
   if (writer.NeedsThreadPerBlock()) pattern.FixColorCount();
 }
 
+bool NormalizedForWriter(const EmbPattern& pattern, const Writer& writer) {
+  return !writer.NeedsThreadPerBlock() || pattern.getThreadCount() >= pattern.ColorBlockCount();
+}
+
 }  // namespace moraveen

@@ -29,6 +29,8 @@ class Writer {
 // Gives the pattern, once and before it is written, what `writer` needs of it: filler threads up
 // to one per colour block for a format that lists them.
 void NormalizeForWriter(EmbPattern& pattern, const Writer& writer);
+// Whether NormalizeForWriter has nothing left to give the pattern.
+bool NormalizedForWriter(const EmbPattern& pattern, const Writer& writer);
 
 class EmbWriter : public WriteHelper, public Writer {
  public:

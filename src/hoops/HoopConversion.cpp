@@ -45,8 +45,6 @@ struct Conversion {
   const ConversionOptions& options;
   Hoop hoop;  // the one asked for, else the format's own
   Encoded encoded;
-  const TTargetSettings& settings = options.settings;
-  const SewingOptions& sewing = options.sewing;
 };
 
 // A pattern of the conversion's own is prepared for the writer on the way; a shared one was
@@ -113,15 +111,17 @@ std::unique_ptr<EmbPattern> TurnedWhenOnlyThatFits(const std::string& fileName, 
                                                    const Conversion& c, const EmbPattern& whole) {
   const StitchedSize size = SizeOf(whole);
   if (!c.options.hoop.rotate || FitsAsItIs(size.width, size.height, c.hoop)) return nullptr;
-  auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.settings), TurnedSewing(c.sewing));
+  auto turned = Build(fileName, TurnDesign(design), c, TurnedSettings(c.options.settings),
+                      TurnedSewing(c.options.sewing));
   const StitchedSize turnedSize = SizeOf(*turned);
   return FitsAsItIs(turnedSize.width, turnedSize.height, c.hoop) ? std::move(turned) : nullptr;
 }
 
 WholePattern BuildWhole(const std::string& fileName, const xkvFile& design, const Conversion& c,
                         const EmbPattern* built = nullptr) {
-  WholePattern whole{
-      built ? nullptr : Build(fileName, design, c, c.settings, c.sewing), {c.hoop, false, false}, built};
+  WholePattern whole{built ? nullptr : Build(fileName, design, c, c.options.settings, c.options.sewing),
+                     {c.hoop, false, false},
+                     built};
   const EmbPattern& pattern = built ? *built : *whole.pattern;
   const StitchedSize size = SizeOf(pattern);
   whole.fit.fits = Fits(size.width, size.height, c.hoop);
@@ -151,15 +151,15 @@ bool HasChartStitches(const xkvFile& design) {
 }
 
 std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& design, const Conversion& c) {
-  const SplitPlan plan =
-      PlanSplit(design.Pixels.width(), design.Pixels.height(), c.settings, c.hoop, c.options.hoop.marks);
+  const SplitPlan plan = PlanSplit(design.Pixels.width(), design.Pixels.height(), c.options.settings, c.hoop,
+                                   c.options.hoop.marks);
   const auto columns = static_cast<std::int32_t>(plan.columnStarts.size());
   const auto rows = static_cast<std::int32_t>(plan.rowStarts.size());
   const std::size_t partCount = plan.parts.size();
-  const auto backStitches = c.settings.WriteBackStitches()
+  const auto backStitches = c.options.settings.WriteBackStitches()
                                 ? DealBackStitches(design.BackStitches, plan.columnStarts, plan.rowStarts)
                                 : std::vector<std::vector<TBackStitch>>(partCount);
-  const bool all = c.sewing.allStitches;
+  const bool all = c.options.sewing.allStitches;
   const auto knots = all ? DealKnots(design.frenchKnots, plan.columnStarts, plan.rowStarts)
                          : std::vector<std::vector<TFrenchKnot>>(partCount);
   const auto rhodes = all ? DealRhodes(design.Rhodes, plan.columnStarts, plan.rowStarts)
@@ -176,13 +176,13 @@ std::vector<HoopedFile> EncodeParts(const std::string& fileName, const xkvFile& 
       cropped.push_back({k, std::move(part)});
   }
   const auto count = static_cast<std::int32_t>(cropped.size());
-  const CellMetrics metrics = CellMetrics::From(c.settings);
+  const CellMetrics metrics = CellMetrics::From(c.options.settings);
   std::vector<HoopedFile> files;
   for (std::int32_t i = 0; i < count; ++i) {
     const auto k = static_cast<std::int32_t>(cropped[i].k);
     const CellRect& cells = plan.parts[cropped[i].k];
     const std::string partName = PartFileName(fileName, i + 1, count);
-    auto pattern = Build(partName, cropped[i].design, c, c.settings, c.sewing);
+    auto pattern = Build(partName, cropped[i].design, c, c.options.settings, c.options.sewing);
     if (c.options.hoop.marks) {
       pattern = WithAlignmentMarks(
           std::move(pattern), MarkCentres(k % columns, k / columns, columns, rows, cells.width() * metrics.cw,
@@ -236,7 +236,7 @@ std::optional<DesignFit> FitDesign(const std::string& fileName, const xkvFile& d
   const Conversion c{colorList, options, options.hoop.hoop.value_or(*defaultHoop), Encoded::InMemory};
   std::unique_ptr<EmbPattern> own;
   if (built == nullptr) {
-    own = Build(fileName, design, c, c.settings, c.sewing);
+    own = Build(fileName, design, c, c.options.settings, c.options.sewing);
     built = own.get();
   }
   if (const auto turned = TurnedWhenOnlyThatFits(fileName, design, c, *built))

@@ -93,7 +93,7 @@ bool EncodeWithPrepared(const std::string& fileName, const EmbPattern& pattern, 
                         ConversionSummary* summary) {
   const std::shared_ptr<Writer> writer = CreateWriterForFile(fileName);
   if (!writer) return false;
-  if (writer->NeedsThreadPerBlock() && pattern.getThreadCount() < pattern.ColorBlockCount())
+  if (!NormalizedForWriter(pattern, *writer))
     throw std::logic_error("the pattern was not prepared for " + fileName);
   return EncodePrepared(*writer, pattern, out, summary);
 }

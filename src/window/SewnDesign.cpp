@@ -78,12 +78,9 @@ void BackgroundSewing::Forget() {
 
 void BackgroundSewing::Start(SewingRequest request) {
   // A change of hoop keeps the pattern sewn last and only fits it again.
-  std::shared_ptr<const EmbPattern> reused;
+  const std::shared_ptr<const EmbPattern> reused = PatternFor(request);
   SewingReport reusedReport;
-  if (sewnFor_ && sewnFor_->SamePattern(request) && lastSewn_) {
-    reused = lastSewn_->pattern;
-    reusedReport = lastSewn_->report;
-  }
+  if (reused) reusedReport = lastSewn_->report;
   if (!reused) ++builds_;
   running_ = true;
   stop_ = std::make_shared<std::atomic<bool>>(false);
@@ -99,9 +96,9 @@ void BackgroundSewing::Start(SewingRequest request) {
         sewn->pattern = reused;
         sewn->report = reusedReport;
       } else {
-        std::shared_ptr<EmbPattern> pattern = BuildPatternFor(
-            request.extension, *request.design, *request.colorList, request.options.settings,
-            request.options.sewing);
+        std::shared_ptr<EmbPattern> pattern =
+            BuildPatternFor(request.extension, *request.design, *request.colorList, request.options.settings,
+                            request.options.sewing);
         step();
         // The report gives the pattern what the writer needs: it is not changed after.
         sewn->report = ReportOfPattern(*pattern, *request.design, request.options.settings, request.extension,
