@@ -57,10 +57,11 @@ package: build
 package-check: package
 	scripts/check-package.sh $(BUILD)
 
-# Leak detection stays on: no suppression is needed, Qt's own allocations included.
+# Leak detection stays on: no suppression is needed, Qt's own allocations included. -O1, as the
+# sanitizers advise: clear reports, and it compiles faster than -O2.
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVEEN_SANITIZE=ON \
-	  -DMORAVEEN_BENCHMARKS=OFF >/dev/null
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DMORAVEEN_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \

@@ -80,13 +80,14 @@ TEST_F(FileBytesTest, SizeIsCheckedBeforeAnythingIsAllocated) {
   EXPECT_EQ(MessageOf([&] { ReadFileBytes(exact, 7, "settings file"); }),
             exact.string() + ": settings file of 8 bytes is larger than 7 bytes, the most that is read");
 
-  // A sparse file of 64 GiB: refused from its size alone.
+  // A sparse file one byte past 4 GiB: refused from its size alone, which no 32-bit count holds
+  // (cut to 32 bits it would read as 1 byte). Small enough for a disk that fills sparse files.
   const fs::path huge = temp / "huge.xkv";
   std::ofstream(huge).close();
-  fs::resize_file(huge, std::uintmax_t{64} << 30);
+  fs::resize_file(huge, (std::uintmax_t{4} << 30) + 1);
   EXPECT_EQ(MessageOf([&] { ReadFileBytes(huge, 1 << 20, "design file"); }),
             huge.string() +
-                ": design file of 68719476736 bytes is larger than 1048576 bytes, the most that is read");
+                ": design file of 4294967297 bytes is larger than 1048576 bytes, the most that is read");
 }
 
 TEST_F(FileBytesTest, TargetsThatAreNotWritableRegularFilesAreNeverReplaced) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -67,6 +68,26 @@ const std::vector<Style>& Styles() {
       {"Half1", StitchStyle::Half, 1},           {"Half2", StitchStyle::Half, 2},
   };
   return styles;
+}
+
+template <typename T, typename Keep>
+std::vector<T> Where(const std::vector<T>& all, Keep keep) {
+  std::vector<T> kept;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(kept), keep);
+  return kept;
+}
+
+bool OfHalfLegs(const Style& style) { return UsesHalfLegs(style.style); }
+bool OfWholeLegsCrossed(const Style& style) { return style.style == StitchStyle::CrossHand; }
+bool OfHalfLegsCrossed(const Style& style) {
+  return style.style == StitchStyle::Cross || style.style == StitchStyle::Double;
+}
+
+// Where a colour's cells are joined only through the corners of their bottom legs, a line of
+// half-legs cannot finish every top leg last, and does what the route allows.
+bool NotJoinedByBottomCorners(const Chart& chart) {
+  const std::string name = chart.name;
+  return name != "BackslashDiagonal" && name != "Checkerboard" && name != "RegionsTouchingAtACorner";
 }
 
 // What one cell of a style sews, with the '/' leg on top: its segments, which of them form the
@@ -225,8 +246,10 @@ TEST_P(StitchStyleFilesTest, EveryLegGetsItsPassesAndNothingElseIsSewn) {
   }
 }
 
-TEST_P(StitchStyleFilesTest, HalfLegStylesSewEachRegionAsOneClosedLine) {
-  if (!UsesHalfLegs(sewing.style)) GTEST_SKIP() << "legs corner to corner jump where no leg carries on";
+// Legs corner to corner jump where no leg carries on: only the half-leg styles close every region.
+using HalfLegStyleFilesTest = StitchStyleFilesTest;
+
+TEST_P(HalfLegStyleFilesTest, EachRegionIsSewnAsOneClosedLine) {
   for (const EmbFormat& format : EmbFormats()) {
     SCOPED_TRACE(format.extension);
     const std::vector<Stop> stops = ReadStops(format);
@@ -243,17 +266,10 @@ TEST_P(StitchStyleFilesTest, HalfLegStylesSewEachRegionAsOneClosedLine) {
   }
 }
 
-TEST_P(StitchStyleFilesTest, TheTopLegIsFinishedAfterTheBottomLeg) {
-  const auto& chart = std::get<0>(GetParam());
+using TopLegFilesTest = StitchStyleFilesTest;
+
+TEST_P(TopLegFilesTest, TheTopLegIsFinishedAfterTheBottomLeg) {
   const bool crossHand = sewing.style == StitchStyle::CrossHand;
-  // Cells joined only through the corners of their bottom legs cannot all be finished that way
-  // in one line: a half-leg style does what the route allows there.
-  if (!crossHand && (sewing.style != StitchStyle::Cross && sewing.style != StitchStyle::Double))
-    GTEST_SKIP() << "no diagonal top leg";
-  const std::string name = chart.name;
-  if (!crossHand &&
-      (name == "BackslashDiagonal" || name == "Checkerboard" || name == "RegionsTouchingAtACorner"))
-    GTEST_SKIP() << "joined by bottom corners";
   for (const EmbFormat& format : EmbFormats()) {
     SCOPED_TRACE(format.extension);
     for (const Stop& stop : ReadStops(format)) {
@@ -300,6 +316,22 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<Chart, Style>>& info)
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, StitchStyleFilesTest,
                          ::testing::Combine(::testing::ValuesIn(Charts()), ::testing::ValuesIn(Styles())),
+                         Name);
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, HalfLegStyleFilesTest,
+                         ::testing::Combine(::testing::ValuesIn(Charts()),
+                                            ::testing::ValuesIn(Where(Styles(), OfHalfLegs))),
+                         Name);
+
+// Crosses of whole legs finish every top leg last on any chart; crosses of half-legs where the
+// route allows it.
+INSTANTIATE_TEST_SUITE_P(WholeLegs, TopLegFilesTest,
+                         ::testing::Combine(::testing::ValuesIn(Charts()),
+                                            ::testing::ValuesIn(Where(Styles(), OfWholeLegsCrossed))),
+                         Name);
+INSTANTIATE_TEST_SUITE_P(HalfLegs, TopLegFilesTest,
+                         ::testing::Combine(::testing::ValuesIn(Where(Charts(), NotJoinedByBottomCorners)),
+                                            ::testing::ValuesIn(Where(Styles(), OfHalfLegsCrossed))),
                          Name);
 
 }  // namespace
