@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "design/DesignReader.h"
-#include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "pictures/Preview.h"
 #include "pictures/SymbolGlyphs.h"
@@ -74,9 +73,8 @@ struct LargeDesignOnDisk {
 void OpenLargeDesign(benchmark::State& state) {
   EnsureGuiApplication();
   const LargeDesignOnDisk disk;
-  moraveen::NullDesignView view;
   moraveen::QtPreviewPictures pictures;
-  moraveen::DesignSession session(disk.folders, view, &pictures, moraveen::QtGlyphRenderer());
+  moraveen::DesignSession session(disk.folders, &pictures, moraveen::QtGlyphRenderer());
   for (auto _ : state) {
     session.OpenDesignFile(disk.design.string(), "");
     benchmark::DoNotOptimize(session.ColorSymbolList()->data());
@@ -87,8 +85,7 @@ BENCHMARK(OpenLargeDesign)->Unit(benchmark::kMillisecond);
 
 void RenderLargePreview(benchmark::State& state) {
   const LargeDesignOnDisk disk;
-  moraveen::NullDesignView view;
-  moraveen::DesignSession session(disk.folders, view, nullptr, {});
+  moraveen::DesignSession session(disk.folders, nullptr, {});
   session.OpenDesignFile(disk.design.string(), "");
   for (auto _ : state) {
     const QImage preview = moraveen::RenderPreview(*session.CurrentDesignFile());

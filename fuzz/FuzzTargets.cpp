@@ -9,7 +9,6 @@
 #include "common/Error.h"
 #include "design/CharacterSetFile.h"
 #include "design/DesignReader.h"
-#include "design/DesignView.h"
 #include "design/LibraryText.h"
 #include "design/PaletteFile.h"
 #include "design/TStitch.h"
@@ -185,8 +184,7 @@ void LoadSettings(Input bytes) {
 }
 
 void ConvertDesign(Input bytes) {
-  NullDesignView view;
-  TStitch design(LibraryFolders{}, &view);
+  TStitch design(LibraryFolders{});
   AddDefaultSymbolSet(design);
   xkvFile file;
   try {
@@ -198,7 +196,7 @@ void ConvertDesign(Input bytes) {
   MergePaletteColors(design, file);
   SelectSymbolSet(design, file, {});
   std::vector<TColorSymbols> colorList;
-  CountColors(design, file, colorList, view);
+  CountColors(design, file, colorList);
   CheckColorList(design, colorList);
 
   const std::string& extension = OutputExtension(bytes);

@@ -11,7 +11,6 @@
 #include "cli/Report.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
-#include "design/DesignView.h"
 #include "formats/WriterThreads.h"
 #include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
@@ -83,8 +82,7 @@ EncodedInput Encode(const ConvertOptions& options, const TTargetSettings& settin
     }
     return encoded;
   }
-  NullDesignView view;
-  DesignSession session(library, view, nullptr, {});
+  DesignSession session(library, nullptr, {});
   session.OpenDesignFile(design, "");
   encoded.warnings = session.Warnings();
   // The warnings explain many a refusal that follows them, so they are kept with it.

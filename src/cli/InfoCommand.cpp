@@ -4,7 +4,6 @@
 #include "cli/Commands.h"
 #include "cli/Report.h"
 #include "common/TextCodec.h"
-#include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "stitches/EmbThread.h"
 
@@ -20,8 +19,7 @@ std::string SymbolText(char16_t symbol) {
 }  // namespace
 
 int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
-  NullDesignView view;
-  DesignSession session(options.library.Resolve(), view, nullptr, {});
+  DesignSession session(options.library.Resolve(), nullptr, {});
   try {
     session.OpenDesignFile(options.design, "");
   } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 
 #include "cli/Commands.h"
 #include "cli/Report.h"
-#include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "output/ReadEmbFile.h"
 #include "report/SewingReport.h"
@@ -88,8 +87,7 @@ void WriteReportJson(const SewingReport& report, std::ostream& out) {
 int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
   if (!settings) return 1;
-  NullDesignView view;
-  DesignSession session(options.library.Resolve(), view, nullptr, {});
+  DesignSession session(options.library.Resolve(), nullptr, {});
   SewingReport report;
   try {
     const SewingSpeed speed{options.stitchesPerMinute, options.secondsPerColorChange};

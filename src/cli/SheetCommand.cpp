@@ -5,7 +5,6 @@
 #include "cli/Commands.h"
 #include "cli/Report.h"
 #include "common/FileBytes.h"
-#include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "output/ReadEmbFile.h"
 #include "pictures/ThreadSheet.h"
@@ -37,8 +36,7 @@ int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) 
     if (EmbroideryFormatOf(options.design) != nullptr) {
       WriteFileThreadSheet(options.output, options.design, settings->ThreadThik());
     } else {
-      NullDesignView view;
-      DesignSession session(options.library.Resolve(), view, nullptr, {});
+      DesignSession session(options.library.Resolve(), nullptr, {});
       session.OpenDesignFile(options.design, "");
       ReportWarnings(err, session.Warnings());
       WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(),

@@ -5,7 +5,6 @@
 #include "cli/PictureOutput.h"
 #include "cli/Report.h"
 #include "common/FileBytes.h"
-#include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "output/ReadEmbFile.h"
 #include "pictures/StitchOut.h"
@@ -23,8 +22,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     if (EmbroideryFormatOf(options.design) != nullptr) {
       pattern = ReadEmbFile(options.design);
     } else {
-      NullDesignView view;
-      DesignSession session(options.library.Resolve(), view, nullptr, {});
+      DesignSession session(options.library.Resolve(), nullptr, {});
       session.OpenDesignFile(options.design, "");
       ReportWarnings(err, session.Warnings());
       const xkvFile& file = *session.CurrentDesignFile();

@@ -4,7 +4,6 @@
 #include "cli/Report.h"
 #include "common/Error.h"
 #include "common/FileNames.h"
-#include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "output/FileDifferences.h"
 #include "output/PatternDifferences.h"
@@ -34,8 +33,7 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
   }
   std::vector<std::string> differences;
   try {
-    NullDesignView view;
-    DesignSession session(options.library.Resolve(), view, nullptr, {});
+    DesignSession session(options.library.Resolve(), nullptr, {});
     session.OpenDesignFile(options.design, "");
     ReportWarnings(err, session.Warnings());
     const std::string extension = LowerExtensionOf(options.file);

@@ -11,7 +11,6 @@
 
 namespace moraveen {
 
-class IDesignView;
 class TCharacters;
 
 // Where Velloran keeps its palette (*.ctb) and symbol-set (*.chr) files. Injectable so that tests
@@ -30,21 +29,16 @@ LibraryFolders DefaultLibraryFolders();
 class TStitch {
  public:
   // Reads every palette and symbol-set file of the folders; a bad library file is an error and
-  // nothing of the document survives. The view (may be null) receives the caption and palette name.
-  explicit TStitch(const LibraryFolders& folders, IDesignView* view = nullptr);
+  // nothing of the document survives.
+  explicit TStitch(const LibraryFolders& folders);
   ~TStitch();
   TStitch(const TStitch&) = delete;
   TStitch& operator=(const TStitch&) = delete;
 
   const std::string& filename() const { return ffilename; }
-  // Also sets the window caption to "Moraveen  " + name.
-  void SetFilename(const std::string& name);
+  void SetFilename(const std::string& name) { ffilename = name; }
   const std::string& colorsname() const { return fcolorsname; }
-  // Also shows the name in the window's palette label.
-  void SetColorsname(const std::string& name);
-  // From now on the view shows the caption and palette name, starting with the present ones: a
-  // document built out of sight shows itself once it has replaced the open one.
-  void AttachView(IDesignView* view);
+  void SetColorsname(const std::string& name) { fcolorsname = name; }
 
   std::int32_t usedColors = 0;
   std::string Title;
@@ -63,7 +57,6 @@ class TStitch {
  private:
   std::string ffilename;
   std::string fcolorsname;
-  IDesignView* view_ = nullptr;
 };
 
 }  // namespace moraveen

@@ -11,7 +11,6 @@
 #include "common/FileNames.h"
 #include "design/ChartColors.h"
 #include "design/DesignReader.h"
-#include "design/DesignView.h"
 
 namespace moraveen {
 
@@ -48,15 +47,13 @@ void LoadColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>
   SelectSymbolSet(design, file, std::move(glyphs));
   design.chars->CharsName = file.CharsName;
   design.chars->ffontcharset = static_cast<std::uint8_t>(file.fontCharset & 0xFF);
-  NullDesignView outOfSight;
-  CountColors(design, file, colorList, outOfSight);
+  CountColors(design, file, colorList);
 }
 
 }  // namespace
 
-DesignSession::DesignSession(LibraryFolders folders, IDesignView& view, IPreviewPictures* pictures,
-                             GlyphRenderer glyphs)
-    : folders_(std::move(folders)), view_(view), pictures_(pictures), glyphs_(std::move(glyphs)) {}
+DesignSession::DesignSession(LibraryFolders folders, IPreviewPictures* pictures, GlyphRenderer glyphs)
+    : folders_(std::move(folders)), pictures_(pictures), glyphs_(std::move(glyphs)) {}
 
 DesignSession::~DesignSession() { Release(); }
 
@@ -92,16 +89,7 @@ void DesignSession::OpenDesignFile(const std::string& fileName, const std::strin
   currentDesignFile_ = std::move(file);
   openedFileName_ = std::move(opened);
   warnings_ = std::move(warnings);
-  ShowDesign();
-}
-
-void DesignSession::ShowDesign() {
-  currentDesign_->AttachView(&view_);
-  view_.SetInfoBarVisible(true);
-  ShowColorCount(view_, *colorSymbolList_);
-  view_.SetGridVisible(true);
   if (pictures_ != nullptr) pictures_->ShowPreview();
-  view_.SetSizeLabels(std::to_string(currentDesignFile_->width), std::to_string(currentDesignFile_->height));
 }
 
 std::string DesignDocumentName(const std::string& fileName) {
@@ -144,19 +132,11 @@ void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs)
   design.chars->SetFontName(artSymbolFont ? std::string(kArtSymbolFont) : file.fontname);
 }
 
-void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList,
-                 IDesignView& view) {
+void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList) {
   ResetColorCounts(design);
   CountFullStitches(design, file);
   CountBackStitches(design, file);
   FillColorList(design, colorList);
-  ShowColorCount(view, colorList);
-}
-
-void ShowColorCount(IDesignView& view, const std::vector<TColorSymbols>& colorList) {
-  const int rows = static_cast<int>(colorList.size());
-  view.SetGridRowCount(rows);
-  view.SetColorCountLabel(std::to_string(rows));
 }
 
 void ResetColorCounts(TStitch& design) {

@@ -13,8 +13,6 @@
 
 namespace moraveen {
 
-class IDesignView;
-
 // The preview picture of one open, drawn by the picture layer. The picture lives from
 // CreatePreview to ReleasePreview.
 class IPreviewPictures {
@@ -33,14 +31,15 @@ class IPreviewPictures {
 class DesignSession {
  public:
   // `pictures` may be null (no preview); an empty `glyphs` leaves symbol bitmaps transparent.
-  DesignSession(LibraryFolders folders, IDesignView& view, IPreviewPictures* pictures, GlyphRenderer glyphs);
+  DesignSession(LibraryFolders folders, IPreviewPictures* pictures, GlyphRenderer glyphs);
   ~DesignSession();
   DesignSession(const DesignSession&) = delete;
   DesignSession& operator=(const DesignSession&) = delete;
 
   // Opens a design chosen by the user. The new document, design file, colour list and preview are
-  // built out of sight and replace the open ones, then fill the view, only when every step
-  // succeeded: a failed open throws and leaves the open design (or none) and the view as they were.
+  // built out of sight and replace the open ones only when every step succeeded: a failed open
+  // throws and leaves the open design (or none) and its preview as they were. The caller shows
+  // what it opened.
   void OpenDesignFile(const std::string& fileName, const std::string& folder);
 
   TStitch* CurrentDesign() { return currentDesign_.get(); }
@@ -60,11 +59,7 @@ class DesignSession {
   void Release();
 
  private:
-  // After the open design was replaced: caption, palette name, info bar, grid, picture, size.
-  void ShowDesign();
-
   LibraryFolders folders_;
-  IDesignView& view_;
   IPreviewPictures* pictures_;
   GlyphRenderer glyphs_;
   std::unique_ptr<TStitch> currentDesign_;
@@ -89,12 +84,8 @@ void MergePaletteColors(TStitch& design, const xkvFile& file);
 // set is in the library.
 void SelectSymbolSet(TStitch& design, const xkvFile& file, GlyphRenderer glyphs);
 
-// Counts full and back stitches per colour, fills the colour list with every colour in use and
-// shows the count.
-void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList,
-                 IDesignView& view);
-// One grid row per colour in the list, and their number after "Colors Used".
-void ShowColorCount(IDesignView& view, const std::vector<TColorSymbols>& colorList);
+// Counts full and back stitches per colour and fills the colour list with every colour in use.
+void CountColors(TStitch& design, const xkvFile& file, std::vector<TColorSymbols>& colorList);
 void ResetColorCounts(TStitch& design);
 // One per cell whose colour number is a colour of the file, whatever the background.
 void CountFullStitches(TStitch& design, const xkvFile& file);

@@ -160,6 +160,11 @@ std::FILE* CreateEmpty(const fs::path& fileName) {
 #endif
 }
 
+// "Can not create folder: ..." or "Can not create File: ...", with the path and the system's code.
+Error CannotCreate(const std::string& what, const fs::path& path, int code) {
+  return Error("Can not create " + what + ": \r\n" + PathToUtf8(path) + "\r\nError: " + std::to_string(code));
+}
+
 }  // namespace
 
 TTargetSettings DefaultTargetSettings() {
@@ -231,27 +236,22 @@ fs::path DefaultAppDataFolder() {
 #endif
 }
 
-TSettingsStore::TSettingsStore(ISettingsHost& host, fs::path appDataFolder)
-    : FHost(host), FAppDataFolder(std::move(appDataFolder)) {}
+TSettingsStore::TSettingsStore(fs::path appDataFolder) : FAppDataFolder(std::move(appDataFolder)) {}
 
-bool TSettingsStore::Start() {
+void TSettingsStore::Start() {
   FTargetSettings = std::make_unique<TTargetSettings>();
   const fs::path folder = FAppDataFolder / "Moraveen";
   FSettingsFileName = folder;
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) {
-    Fail("Can not create folder: \r\n", folder, error.value());
-    return false;
-  }
+  if (error) throw CannotCreate("folder", folder, error.value());
   FSettingsFileName = folder / "Config.cfg";
   if (fs::exists(FSettingsFileName, error)) {
     LoadSettings();
-    return !FFailed;
+    return;
   }
-  if (!CreateSettingsFile(FSettingsFileName)) return false;
+  CreateSettingsFile(FSettingsFileName);
   SetDefaultSettings();
-  return true;
 }
 
 void TSettingsStore::LoadSettings() {
@@ -280,30 +280,10 @@ void TSettingsStore::SetDefaultSettings() {
   FTargetSettings->SetThreadThik(kDefaultThreadThik);
 }
 
-bool TSettingsStore::CreateSettingsFile(const fs::path& fileName) {
-  std::FILE* file = nullptr;
-  try {
-    file = CreateEmpty(fileName);
-  } catch (const Error& e) {
-    Close(e.what());
-    return false;
-  }
-  if (file == nullptr) {
-    Fail("Can not create File: \r\n", fileName, errno);
-    return false;
-  }
+void TSettingsStore::CreateSettingsFile(const fs::path& fileName) {
+  std::FILE* file = CreateEmpty(fileName);
+  if (file == nullptr) throw CannotCreate("File", fileName, errno);
   std::fclose(file);
-  return true;
-}
-
-void TSettingsStore::Fail(const std::string& what, const fs::path& path, int code) {
-  Close(what + PathToUtf8(path) + "\r\n" + "Error: " + std::to_string(code));
-}
-
-void TSettingsStore::Close(const std::string& reason) {
-  FHost.ShowMessage(reason + "\r\n Application will be closed.");
-  FHost.CloseMainWindow();
-  FFailed = true;
 }
 
 }  // namespace moraveen

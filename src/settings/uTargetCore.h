@@ -33,21 +33,14 @@ class TTargetSettings {
 // 3 x 3 mm crosses, 0.3 mm thread, rectangle fill, no back stitches.
 TTargetSettings DefaultTargetSettings();
 
-// What the store needs from the window: a modal message and a way to end the program.
-class ISettingsHost {
- public:
-  virtual ~ISettingsHost() = default;
-  virtual void ShowMessage(const std::string& text) = 0;
-  virtual void CloseMainWindow() = 0;
-};
-
 class TSettingsStore {
  public:
-  TSettingsStore(ISettingsHost& host, std::filesystem::path appDataFolder);
+  explicit TSettingsStore(std::filesystem::path appDataFolder);
 
   // Creates the settings, the folder "Moraveen" and "Config.cfg", then loads or defaults them.
-  // False when the folder or the file could not be created (the host was told and asked to close).
-  bool Start();
+  // Throws Error, saying which folder or file could not be created and why; the window then tells
+  // the user and closes.
+  void Start();
 
   TTargetSettings* TargetSettings() { return FTargetSettings.get(); }
   const TTargetSettings* TargetSettings() const { return FTargetSettings.get(); }
@@ -59,20 +52,14 @@ class TSettingsStore {
   // Replaces the file in one step; a no-op after Release().
   void SaveSettings();
   void SetDefaultSettings();
-  // Creates the file empty. False (after telling the host) when it cannot be created.
-  bool CreateSettingsFile(const std::filesystem::path& fileName);
+  // Creates the file empty; throws Error when it cannot be created.
+  void CreateSettingsFile(const std::filesystem::path& fileName);
   void Release() { FTargetSettings.reset(); }
 
  private:
-  void Fail(const std::string& what, const std::filesystem::path& path, int code);
-  // Shows the reason, asks the window to close and marks the store failed.
-  void Close(const std::string& reason);
-
-  ISettingsHost& FHost;
   std::filesystem::path FAppDataFolder;
   std::filesystem::path FSettingsFileName;
   std::unique_ptr<TTargetSettings> FTargetSettings;
-  bool FFailed = false;  // the host was asked to close the window
 };
 
 // $XDG_CONFIG_HOME, else $HOME/.config (%APPDATA% on Windows); empty when none is known.

@@ -75,11 +75,10 @@ TFMain::TFMain(MainFormEnvironment environment, QWidget* parent)
     : QWidget(parent),
       dialogs_(environment.dialogs ? environment.dialogs : std::make_shared<QtDialogs>(this)),
       showFolder_(std::move(environment.showFolder)),
-      store_(*this, environment.appDataFolder.value_or(DefaultAppDataFolder())),
+      store_(environment.appDataFolder.value_or(DefaultAppDataFolder())),
       options_(OptionsFileName(store_.AppDataFolder())),
       conversionOptions_(store_, options_),
-      session_(environment.libraryFolders.value_or(DefaultLibraryFolders()), *this, &pictures_,
-               QtGlyphRenderer()) {
+      session_(environment.libraryFolders.value_or(DefaultLibraryFolders()), &pictures_, QtGlyphRenderer()) {
   InitResources();
   setObjectName(QStringLiteral("FMain"));
   OpenDialogCsd.filters = OpenDialogFilters();
@@ -215,10 +214,11 @@ void TFMain::CenterOnScreen() {
 // ---- Life cycle -----------------------------------------------------------------------------
 
 void TFMain::FormCreate() {
-  bool started = false;
-  RunCommand([&] { started = store_.Start(); });
-  if (!started) {
-    // The user has been told; nothing of this run may reach the settings file.
+  try {
+    store_.Start();
+  } catch (const std::exception& error) {
+    // Nothing of this run may reach the settings file.
+    ShowMessage(std::string(error.what()) + "\r\n Application will be closed.");
     store_.Release();
     closeRequested_ = true;
     return;
@@ -280,11 +280,6 @@ void TFMain::SaveOptions() {
   RunCommand([this] { options_.Save(); });
 }
 
-void TFMain::CloseMainWindow() {
-  closeRequested_ = true;
-  if (isVisible()) close();
-}
-
 // ---- Commands -------------------------------------------------------------------------------
 
 void TFMain::RunCommand(const std::function<void()>& command) {
@@ -315,6 +310,7 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
       ShowEmbroideryFile(fileName);
     } else {
       session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
+      ShowOpenedDesign();
       openedEmbroidery_.clear();
       openedFileSewing_ = {};
       tabImage->OfferChart(true);
@@ -618,26 +614,16 @@ void TFMain::ShowSettingsProblems() {
                             settings ? SettingsProblems(*settings) : std::vector<SettingsProblem>());
 }
 
-// ---- The view that the opening fills ----------------------------------------------------------
-
-void TFMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
-
-void TFMain::SetPaletteName(const std::string& name) {
-  tabImage->SetPaletteName(QString::fromStdString(name));
-}
-
-void TFMain::SetInfoBarVisible(bool visible) { tabImage->SetInfoBarVisible(visible); }
-
-void TFMain::SetGridVisible(bool visible) { tabImage->SetGridVisible(visible); }
-
-void TFMain::SetGridRowCount(int rows) { tabImage->SetGridRowCount(rows); }
-
-void TFMain::SetColorCountLabel(const std::string& text) {
-  tabImage->SetColorCount(QString::fromStdString(text));
-}
-
-void TFMain::SetSizeLabels(const std::string& width, const std::string& height) {
-  tabImage->SetSize(QString::fromStdString(width), QString::fromStdString(height));
+void TFMain::ShowOpenedDesign() {
+  const xkvFile& file = *session_.CurrentDesignFile();
+  const int colours = static_cast<int>(session_.ColorSymbolList()->size());
+  setWindowTitle(QString::fromStdString("Moraveen  " + session_.CurrentDesign()->filename()));
+  tabImage->SetPaletteName(QString::fromStdString(session_.CurrentDesign()->colorsname()));
+  tabImage->SetInfoBarVisible(true);
+  tabImage->SetGridRowCount(colours);
+  tabImage->SetColorCount(QString::number(colours));
+  tabImage->SetGridVisible(true);
+  tabImage->SetSize(QString::number(file.width), QString::number(file.height));
 }
 
 void TFMain::ShowMessage(const std::string& text) { dialogs_->ShowMessage(text); }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "design/DesignView.h"
 #include "hoops/ConversionOptionsStore.h"
 #include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
@@ -45,7 +44,7 @@ struct MainFormEnvironment {
   std::function<void(const std::filesystem::path& folder)> showFolder;
 };
 
-class TFMain : public QWidget, public IDesignView, public ISettingsHost {
+class TFMain : public QWidget {
   Q_OBJECT
 
  public:
@@ -75,18 +74,6 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Whether the open design is being sewn, off the window's thread.
   bool SewingUnderWay() const { return sewing_->Busy(); }
 
-  // IDesignView
-  void SetCaption(const std::string& caption) override;
-  void SetPaletteName(const std::string& name) override;
-  void SetInfoBarVisible(bool visible) override;
-  void SetGridVisible(bool visible) override;
-  void SetGridRowCount(int rows) override;
-  void SetColorCountLabel(const std::string& text) override;
-  void SetSizeLabels(const std::string& width, const std::string& height) override;
-
-  // ISettingsHost
-  void ShowMessage(const std::string& text) override;
-  void CloseMainWindow() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -144,6 +131,8 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   // Runs a command's work (converting, writing a sheet) off the window's thread, the commands
   // disabled meanwhile; what it throws is thrown here.
   void WorkOffThread(const std::function<void()>& work);
+  // The design just opened: caption, palette name, colour count and grid, size.
+  void ShowOpenedDesign();
   // What the open of a design found amiss though it opened (a file that ends early), in the status
   // line and on the error output; the line is hidden when nothing was.
   void ShowOpenWarnings();
@@ -158,6 +147,7 @@ class TFMain : public QWidget, public IDesignView, public ISettingsHost {
   void SaveOptions();
   void ShowPage(QWidget* page);
 
+  void ShowMessage(const std::string& text);
   // Runs a command; an error that escapes it is shown in a message box and the window goes on.
   void RunCommand(const std::function<void()>& command);
 

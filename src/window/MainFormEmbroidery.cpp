@@ -21,10 +21,10 @@ void TFMain::ShowEmbroideryFile(const std::string& fileName) {
   openedEmbroidery_ = fileName;
   openedFileSewing_ = std::move(sewing);
   // The chart and the colour grid belong to designs.
-  SetCaption("Moraveen  " + fileName);
-  SetInfoBarVisible(false);
-  SetGridVisible(false);
-  SetGridRowCount(0);
+  setWindowTitle(QString::fromStdString("Moraveen  " + fileName));
+  tabImage->SetInfoBarVisible(false);
+  tabImage->SetGridVisible(false);
+  tabImage->SetGridRowCount(0);
   tabImage->OfferChart(false);
 }
 

@@ -7,16 +7,13 @@
 
 #include "common/Error.h"
 #include "common/FileBytes.h"
-#include "design/DesignView.h"
 #include "design/LibraryFixture.h"
 #include "design/TStitch.h"
-#include "support/RecordingView.h"
 #include "support/ScopedEnv.h"
 
 namespace moraveen {
 namespace {
 
-using test::RecordingView;
 using test::ScopedEnv;
 
 using TStitchTest = test::LibraryFixture;
@@ -40,44 +37,6 @@ TEST_F(TStitchTest, BadSymbolSetFailsTheConstruction) {
   Palette("p.ctb", "###Demo\n");
   Symbols("s.chr", "Cross\n\nArial\nx\n");
   EXPECT_THROW(Load(), ConvertError);
-}
-
-struct CaptionCase {
-  const char* name;
-  std::string filename, caption;
-};
-
-class CaptionTest : public TStitchTest, public ::testing::WithParamInterface<CaptionCase> {};
-
-TEST_P(CaptionTest, FilenameSetsTheCaption) {
-  RecordingView view;
-  TStitch document(folders, &view);
-  document.SetFilename(GetParam().filename);
-  EXPECT_EQ(document.filename(), GetParam().filename);
-  EXPECT_EQ(view.caption, GetParam().caption);
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, CaptionTest,
-                         ::testing::Values(CaptionCase{"path", R"(C:\Work\rose.xkv)",
-                                                       R"(Moraveen  C:\Work\rose.xkv)"},
-                                           CaptionCase{"empty_keeps_both_blanks", "", "Moraveen  "}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(TStitchTest, ColorsnameSetsThePaletteLabelOnly) {
-  RecordingView view;
-  TStitch document(folders, &view);
-  document.SetColorsname("DMC");
-  EXPECT_EQ(document.colorsname(), "DMC");
-  EXPECT_EQ(view.paletteName, "DMC");
-  EXPECT_EQ(view.caption, std::nullopt);
-}
-
-TEST_F(TStitchTest, WithoutAViewTheSettersOnlyStore) {
-  TStitch document(folders);
-  document.SetFilename("rose.xkv");
-  document.SetColorsname("DMC");
-  EXPECT_EQ(document.filename(), "rose.xkv");
-  EXPECT_EQ(document.colorsname(), "DMC");
 }
 
 TEST(TRhode, CloneCopiesEverythingButOriginalIntoASeparateList) {

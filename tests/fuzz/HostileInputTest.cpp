@@ -19,7 +19,6 @@
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
 #include "support/DesignFileBuilder.h"
-#include "support/RecordingHost.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -57,8 +56,7 @@ class HostileDesignTest : public ::testing::Test {
   }
 
   test::Library library;
-  test::RecordingView view;
-  DesignSession session{library.folders, view, nullptr, {}};
+  DesignSession session{library.folders, nullptr, {}};
 };
 
 DesignFileBuilder TwoColours() {
@@ -264,10 +262,8 @@ TEST_P(GarbageSettingsTest, StartsWithTheValuesOrTheDefaultsAndTellsNobody) {
   test::TempFolder root;
   fs::create_directories(root / "Moraveen");
   root.Write("Moraveen/Config.cfg", GetParam().bytes);
-  test::RecordingHost host;
-  TSettingsStore store(host, root.path());
-  ASSERT_TRUE(store.Start());
-  EXPECT_TRUE(host.messages.empty());
+  TSettingsStore store(root.path());
+  ASSERT_NO_THROW(store.Start());
   if (GetParam().threadThik) {
     EXPECT_EQ(store.TargetSettings()->ThreadThik(), *GetParam().threadThik);
     EXPECT_EQ(store.TargetSettings()->WidthOfCrosses(), 0.0f);

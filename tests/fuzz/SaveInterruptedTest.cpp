@@ -23,7 +23,6 @@
 #include "common/FileBytes.h"
 #include "common/StagedFile.h"
 #include "settings/uTargetCore.h"
-#include "support/RecordingHost.h"
 #include "support/SavedFiles.h"
 #include "support/TempFolder.h"
 
@@ -93,11 +92,10 @@ TEST_F(SaveInterruptedTest, FileSizeLimitIsAWriteErrorThatKeepsTheOldFileAndLeav
     SCOPED_TRACE(c.name);
     fs::create_directories(folder);
     const fs::path target = folder / (c.settings ? "Config.cfg" : "rose.pes");
-    test::RecordingHost host;
-    TSettingsStore store(host, root.path());
+    TSettingsStore store(root.path());
     std::function<void()> save;
     if (c.settings) {
-      ASSERT_TRUE(store.Start());
+      ASSERT_NO_THROW(store.Start());
       store.SaveSettings();
       store.TargetSettings()->SetWidthOfCrosses(7.5f);
       save = [&] { store.SaveSettings(); };

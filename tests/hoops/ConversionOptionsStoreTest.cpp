@@ -4,7 +4,6 @@
 
 #include "hoops/ConversionOptionsStore.h"
 #include "stitches/SewingOptionsFile.h"
-#include "support/RecordingHost.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -14,14 +13,13 @@ namespace fs = std::filesystem;
 
 struct Stores {
   test::TempFolder folder;
-  test::RecordingHost host;
-  TSettingsStore settings{host, folder.path()};
+  TSettingsStore settings{folder.path()};
   TOptionsFile file{OptionsFileName(folder.path())};
 };
 
 TEST(ConversionOptionsStore, EachPartGoesToItsOwnFileAndTheValueSeesEveryEdit) {
   Stores stores;
-  ASSERT_TRUE(stores.settings.Start());
+  ASSERT_NO_THROW(stores.settings.Start());
   ConversionOptionsStore store(stores.settings, stores.file);
   const fs::path optionsJson = OptionsFileName(stores.folder.path());
 

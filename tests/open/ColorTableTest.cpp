@@ -12,7 +12,6 @@ namespace {
 using test::Colour;
 using test::Library;
 using test::MakeDesign;
-using test::RecordingView;
 
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
 constexpr TAlphaColor kBlack = 0xFF000000;
@@ -47,8 +46,7 @@ class BuildColorTableTest : public testing::TestWithParam<BuildCase> {};
 
 TEST_P(BuildColorTableTest, OneEntryPerScreenColourInColourNumberOrder) {
   Library library;
-  RecordingView view;
-  TStitch design(library.folders, &view);
+  TStitch design(library.folders);
   BuildColorTable(design, MakeDesign(1, 1, kWhite, GetParam().colours));
   EXPECT_EQ(Entries(*design.Colors), GetParam().expected);
 }
@@ -69,14 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                               {{kRed, "symbol", 2}}}),
     [](const testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
 
-TEST(Open, BuildColorTableShowsThePaletteName) {
+TEST(Open, BuildColorTableTakesThePaletteName) {
   Library library;
-  RecordingView view;
-  TStitch design(library.folders, &view);
+  TStitch design(library.folders);
   xkvFile file = MakeDesign(1, 1, 0xFF102030, {kBlue, kRed});
   file.colorsname = "Demo";
   BuildColorTable(design, file);
-  EXPECT_EQ(view.paletteName, "Demo");
+  EXPECT_EQ(design.colorsname(), "Demo");
 }
 
 struct MergeCase {
@@ -91,8 +88,7 @@ TEST_P(MergePaletteTest, PaletteColoursFollowTheDesignsOwn) {
   Library library;
   library.AddPalette("demo.ctb", "Demo",
                      {"Green,g1,0,255,0,7", "Red,r1,255,0,0,8", "Junk line", "Black,310,0,0,0,9"});
-  RecordingView view;
-  TStitch design(library.folders, &view);
+  TStitch design(library.folders);
   xkvFile file = MakeDesign(1, 1, kWhite, {{kRed, 1, "design red"}, {kBlue, 2, "design blue"}});
   file.colorsname = GetParam().designPalette;
   BuildColorTable(design, file);
@@ -100,7 +96,7 @@ TEST_P(MergePaletteTest, PaletteColoursFollowTheDesignsOwn) {
 
   EXPECT_EQ(Entries(*design.Colors), GetParam().expected);
   ASSERT_TRUE(design.ColorPalettes.contains(file.colorsname));
-  EXPECT_EQ(view.paletteName, file.colorsname);
+  EXPECT_EQ(design.colorsname(), file.colorsname);
 }
 
 INSTANTIATE_TEST_SUITE_P(Open, MergePaletteTest,
@@ -117,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Open, MergePaletteTest,
 
 TEST(Open, UnknownPaletteIsRegisteredAsTheDesignsOwnColours) {
   Library library;
-  RecordingView view;
-  TStitch design(library.folders, &view);
+  TStitch design(library.folders);
   xkvFile file = MakeDesign(1, 1, kWhite, {{kRed, 1, "red"}});
   file.colorsname = "Own";
   BuildColorTable(design, file);

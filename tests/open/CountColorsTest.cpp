@@ -13,7 +13,6 @@ namespace {
 
 using test::Library;
 using test::MakeDesign;
-using test::RecordingView;
 
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
 constexpr TAlphaColor kRed = 0xFFFF0000;
@@ -44,17 +43,16 @@ void PrintTo(const Row& r, std::ostream* os) {
 // symbol set "ABCD".
 struct CountedDesign {
   Library library;
-  RecordingView view;
   std::unique_ptr<TStitch> design;
   std::vector<TColorSymbols> list;
 
   explicit CountedDesign(const xkvFile& file) {
     library.AddSymbolSet("standard.chr", "Standard Art Symbole", "ABCD");
-    design = std::make_unique<TStitch>(library.folders, &view);
+    design = std::make_unique<TStitch>(library.folders);
     BuildColorTable(*design, file);
     MergePaletteColors(*design, file);
     SelectSymbolSet(*design, file, {});
-    CountColors(*design, file, list, view);
+    CountColors(*design, file, list);
   }
 
   std::vector<Counted> Table() const {
@@ -89,8 +87,6 @@ TEST_P(CountColorsTest, CountsAndRowsFollowTheStitches) {
   EXPECT_EQ(opened.Table(), GetParam().table);
   EXPECT_EQ(opened.Rows(), GetParam().rows);
   EXPECT_EQ(opened.design->usedColors, static_cast<std::int32_t>(GetParam().rows.size()));
-  EXPECT_EQ(opened.view.gridRowCount, static_cast<int>(GetParam().rows.size()));
-  EXPECT_EQ(opened.view.colorCountLabel, std::to_string(GetParam().rows.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,7 +18,6 @@ namespace {
 using test::DesignFileBuilder;
 using test::Library;
 using test::RecordingPictures;
-using test::RecordingView;
 
 struct NameCase {
   std::string name;
@@ -45,9 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A library with the default symbol set and one palette, and a session over it.
 struct SessionFixture : testing::Test {
   Library library;
-  RecordingView view;
   RecordingPictures pictures;
-  DesignSession session{library.folders, view, &pictures, {}};
+  DesignSession session{library.folders, &pictures, {}};
 
   SessionFixture() {
     library.AddSymbolSet("standard.chr", "Standard Art Symbole", "ABCDEF");
@@ -80,7 +78,7 @@ DesignFileBuilder RoseLike() {
       .BackStitch(0, 0, 2, 0, 0x0000FF);
 }
 
-TEST_F(SessionFixture, OpenShowsTheDesign) {
+TEST_F(SessionFixture, OpenReadsTheDesignWithItsColoursAndPreview) {
   const std::string file = Write("rose.xkvp", RoseLike());
   session.OpenDesignFile(file, "");
 
@@ -88,21 +86,15 @@ TEST_F(SessionFixture, OpenShowsTheDesign) {
   ASSERT_NE(design, nullptr);
   const std::string kept = (library.root / "rose.xkv").string();
   EXPECT_EQ(design->filename(), kept);
-  EXPECT_EQ(view.caption, "Moraveen  " + kept);
-  EXPECT_EQ(view.paletteName, "Basic");
+  EXPECT_EQ(design->colorsname(), "Basic");
   // The design's colours in number order, then the palette's missing ones in line order.
   std::vector<TAlphaColor> table;
   for (const auto& [color, info] : *design->Colors) table.push_back(color);
   EXPECT_EQ(table, (std::vector<TAlphaColor>{0xFFFF0000, 0xFF00FF00, 0xFF000000, 0xFF0000FF}));
   EXPECT_EQ(RowColours(), (std::vector<TAlphaColor>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}));
-  EXPECT_EQ(view.gridRowCount, 3);
-  EXPECT_EQ(view.colorCountLabel, "3");
-  EXPECT_EQ(view.widthLabel, "3");
-  EXPECT_EQ(view.heightLabel, "2");
-  EXPECT_EQ(view.infoBarVisible, true);
-  EXPECT_EQ(view.gridVisible, true);
   EXPECT_EQ(pictures.calls, (std::vector<std::string>{"create", "draw", "show", "release"}));
   EXPECT_EQ(session.CurrentDesignFile()->width, 3);
+  EXPECT_EQ(session.CurrentDesignFile()->height, 2);
 }
 
 TEST_F(SessionFixture, SecondOpenReplacesEverything) {
@@ -116,8 +108,7 @@ TEST_F(SessionFixture, SecondOpenReplacesEverything) {
   session.OpenDesignFile(heart, "/patterns");
 
   EXPECT_EQ(RowColours(), (std::vector<TAlphaColor>{0xFF000000}));
-  EXPECT_EQ(view.gridRowCount, 1);
-  EXPECT_EQ(view.widthLabel, "1");
+  EXPECT_EQ(session.CurrentDesignFile()->width, 1);
   EXPECT_EQ(session.CurrentDesign()->PatternsPath, "/patterns");
 }
 
@@ -131,12 +122,11 @@ struct FailedOpenCase {
 
 class FailedOpenTest : public SessionFixture, public testing::WithParamInterface<FailedOpenCase> {};
 
-TEST_P(FailedOpenTest, LeavesTheOpenDesignAndTheViewAsTheyWere) {
+TEST_P(FailedOpenTest, LeavesTheOpenDesignAndItsPreviewAsTheyWere) {
   session.OpenDesignFile(Write("rose.xkv", RoseLike()), "");
   const TStitch* design = session.CurrentDesign();
   const xkvFile* file = session.CurrentDesignFile();
   const std::vector<TColorSymbols>* rows = session.ColorSymbolList();
-  const auto shown = view.Shown();
   pictures.calls.clear();
 
   EXPECT_THROW(session.OpenDesignFile(GetParam().prepare(*this), "/elsewhere"), Error);
@@ -155,7 +145,6 @@ TEST_P(FailedOpenTest, LeavesTheOpenDesignAndTheViewAsTheyWere) {
     ASSERT_NE(drawn, bitmaps.end());
     EXPECT_EQ(row.SymbolBitmap, drawn->second.get());
   }
-  EXPECT_EQ(view.Shown(), shown);
   EXPECT_EQ(pictures.calls, GetParam().previewCalls);
 }
 
@@ -165,7 +154,6 @@ TEST_P(FailedOpenTest, WithNothingOpenLeavesNothingOpen) {
   EXPECT_EQ(session.CurrentDesign(), nullptr);
   EXPECT_EQ(session.CurrentDesignFile(), nullptr);
   EXPECT_EQ(session.ColorSymbolList(), nullptr);
-  EXPECT_EQ(view.Shown(), RecordingView().Shown()) << "the view was never touched";
   EXPECT_EQ(pictures.calls, GetParam().previewCalls);
 }
 

@@ -13,11 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "design/DesignView.h"
 #include "design/TStitch.h"
 #include "design/xkvFile.h"
 #include "open/OpenDesign.h"
-#include "support/RecordingView.h"
 #include "support/TempFolder.h"
 
 namespace moraveen::test {

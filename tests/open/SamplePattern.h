@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "design/DesignView.h"
 #include "open/OpenDesign.h"
 #include "settings/uTargetCore.h"
 #include "stitches/BuildEmbPattern.h"
@@ -17,8 +16,7 @@ namespace moraveen::test {
 
 inline std::unique_ptr<EmbPattern> SamplePattern(const std::string& name, const std::string& extension) {
   const std::filesystem::path samples = std::filesystem::path(MORAVEEN_SOURCE_DIR) / "samples";
-  NullDesignView view;
-  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, view, nullptr,
+  DesignSession session({samples / "library" / "Palettes", samples / "library" / "Characters"}, nullptr,
                         {});
   session.OpenDesignFile((samples / (name + ".xkv")).string(), "");
   const TTargetSettings settings = DefaultTargetSettings();

@@ -11,7 +11,6 @@ namespace {
 
 using test::Library;
 using test::MakeDesign;
-using test::RecordingView;
 
 struct SelectionCase {
   std::string name;
@@ -28,8 +27,7 @@ TEST_P(SymbolSetSelectionTest, ChoosesSetAndFont) {
   library.AddSymbolSet("standard.chr", "Standard Art Symbole", "ABC");
   library.AddSymbolSet("cross.chr", "Cross", "XYZ");
   library.AddSymbolSet("lower.chr", "standard symbole", "abc");
-  RecordingView view;
-  TStitch design(library.folders, &view);
+  TStitch design(library.folders);
   xkvFile file = MakeDesign(1, 1, 0xFFFFFFFF, {});
   file.CharsName = GetParam().charsName;
   file.fontname = GetParam().fontName;
@@ -63,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Open, MissingDefaultSetStopsTheOpenNamingSetAndFolder) {
   Library library;
   library.AddSymbolSet("cross.chr", "Cross", "XYZ");
-  RecordingView view;
-  TStitch design(library.folders, &view);
+  TStitch design(library.folders);
   xkvFile file = MakeDesign(1, 1, 0xFFFFFFFF, {});
   file.CharsName = "Hearts";
   BuildColorTable(design, file);
@@ -82,8 +79,7 @@ TEST(Open, MissingDefaultSetStopsTheOpenNamingSetAndFolder) {
 TEST(Open, NamedSetNeedsNoDefaultSet) {
   Library library;
   library.AddSymbolSet("cross.chr", "Cross", "XYZ");
-  RecordingView view;
-  TStitch design(library.folders, &view);
+  TStitch design(library.folders);
   xkvFile file = MakeDesign(1, 1, 0xFFFFFFFF, {});
   file.CharsName = "Cross";
   BuildColorTable(design, file);

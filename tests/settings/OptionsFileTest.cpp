@@ -8,7 +8,6 @@
 
 #include "settings/OptionsFile.h"
 #include "settings/uTargetCore.h"
-#include "support/RecordingHost.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -92,9 +91,8 @@ TEST(OptionsFile, AMissingFileIsNoProblemAndLeavesNothingAside) {
 // The options live in their own file: the settings file keeps exactly its five keys.
 TEST(OptionsFile, SavingOptionsLeavesTheSettingsFileAlone) {
   test::TempFolder folder;
-  test::RecordingHost host;
-  TSettingsStore store(host, folder.path());
-  ASSERT_TRUE(store.Start());
+  TSettingsStore store(folder.path());
+  ASSERT_NO_THROW(store.Start());
   store.SaveSettings();
   const std::string settingsBefore = ReadAll(store.SettingsFileName());
 

@@ -10,7 +10,6 @@
 #include "common/Error.h"
 #include "common/FileBytes.h"
 #include "settings/uTargetCore.h"
-#include "support/RecordingHost.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
 #include "support/OtherUser.h"
@@ -25,7 +24,6 @@ namespace fs = std::filesystem;
 constexpr const char* kDefaultDocument =
     R"({"threadThik":0.300000011920929,"widthofCrosses":3,"heightofCrosses":3,"writeBackStitches":false,"stitchLikeCross":false})";
 
-using test::RecordingHost;
 using test::ScopedEnv;
 
 std::string ReadAll(const fs::path& path) {
@@ -52,6 +50,16 @@ void ExpectValues(const TTargetSettings& s, const Values& v) {
 
 constexpr Values kDefaults{0.3f, 3, 3, false, false};
 
+// What a start that fails says; the window shows it and closes.
+std::string StartError(TSettingsStore& store) {
+  try {
+    store.Start();
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "started";
+}
+
 class SettingsStoreTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,12 +77,11 @@ class SettingsStoreTest : public testing::Test {
   }
 
   fs::path root;
-  RecordingHost host;
 };
 
 TEST_F(SettingsStoreTest, FirstStartLeavesAnEmptyFileAndSavesTheDefaultsAtShutdown) {
-  TSettingsStore store(host, root);
-  ASSERT_TRUE(store.Start());
+  TSettingsStore store(root);
+  ASSERT_NO_THROW(store.Start());
   EXPECT_EQ(store.SettingsFileName(), ConfigFile());
   ASSERT_TRUE(fs::exists(ConfigFile()));
   EXPECT_EQ(fs::file_size(ConfigFile()), 0u);
@@ -87,7 +94,6 @@ TEST_F(SettingsStoreTest, FirstStartLeavesAnEmptyFileAndSavesTheDefaultsAtShutdo
   fs::remove(ConfigFile());
   store.SaveSettings();
   EXPECT_FALSE(fs::exists(ConfigFile())) << "the second save at shutdown finds no settings";
-  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(DefaultTargetSettings, WritesTheDefaultDocument) {
@@ -95,8 +101,8 @@ TEST(DefaultTargetSettings, WritesTheDefaultDocument) {
 }
 
 TEST_F(SettingsStoreTest, ChangedValuesRoundTripThroughTheFile) {
-  TSettingsStore store(host, root);
-  ASSERT_TRUE(store.Start());
+  TSettingsStore store(root);
+  ASSERT_NO_THROW(store.Start());
   store.TargetSettings()->SetThreadThik(0.4f);
   store.TargetSettings()->SetWidthOfCrosses(3.1f);
   store.TargetSettings()->SetWriteBackStitches(true);
@@ -105,8 +111,8 @@ TEST_F(SettingsStoreTest, ChangedValuesRoundTripThroughTheFile) {
             R"({"threadThik":0.400000005960464,"widthofCrosses":3.09999990463257,"heightofCrosses":3,)"
             R"("writeBackStitches":true,"stitchLikeCross":false})");
 
-  TSettingsStore next(host, root);
-  ASSERT_TRUE(next.Start());
+  TSettingsStore next(root);
+  ASSERT_NO_THROW(next.Start());
   ExpectValues(*next.TargetSettings(), {0.4f, 3.1f, 3, true, false});
 }
 
@@ -129,11 +135,10 @@ class SettingsLoadRules : public SettingsStoreTest, public testing::WithParamInt
 
 TEST_P(SettingsLoadRules, ReadsTheFileLeniently) {
   WriteConfig(GetParam().bytes);
-  TSettingsStore store(host, root);
-  ASSERT_TRUE(store.Start());
+  TSettingsStore store(root);
+  ASSERT_NO_THROW(store.Start());
   ExpectValues(*store.TargetSettings(), GetParam().expected);
   EXPECT_EQ(ReadAll(ConfigFile()), GetParam().bytes) << "loading leaves a good file alone";
-  EXPECT_TRUE(host.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,11 +173,10 @@ class SettingsFallBack : public SettingsStoreTest, public testing::WithParamInte
 
 TEST_P(SettingsFallBack, BrokenFileIsEmptiedAndTheDefaultsApply) {
   WriteConfig(GetParam().bytes);
-  TSettingsStore store(host, root);
-  ASSERT_TRUE(store.Start());
+  TSettingsStore store(root);
+  ASSERT_NO_THROW(store.Start());
   ExpectValues(*store.TargetSettings(), kDefaults);
   EXPECT_EQ(fs::file_size(ConfigFile()), 0u);
-  EXPECT_TRUE(host.messages.empty()) << "the user sees nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFallBack,
@@ -182,15 +186,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsFallBack,
                                          LoadCase{"cut_short", R"({"threadThik":0.3)", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReportedAndClosesTheWindow) {
+TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReported) {
   WriteAll(root / "blocker", "a file where a folder should be");
-  TSettingsStore store(host, root / "blocker");
-  EXPECT_FALSE(store.Start());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "Can not create folder: \r\n" + (root / "blocker" / "Moraveen").string() +
-                                  "\r\nError: " + std::to_string(ENOTDIR) +
-                                  "\r\n Application will be closed.");
-  EXPECT_EQ(host.closeRequests, 1);
+  TSettingsStore store(root / "blocker");
+  EXPECT_EQ(StartError(store), "Can not create folder: \r\n" + (root / "blocker" / "Moraveen").string() +
+                                   "\r\nError: " + std::to_string(ENOTDIR));
 }
 
 #ifndef _WIN32
@@ -198,45 +198,40 @@ TEST_F(SettingsStoreTest, TheSettingsFileIsNeverWrittenThroughALink) {
   fs::create_directories(ConfigFile().parent_path());
   WriteAll(root / "elsewhere.cfg", "not settings");
   fs::create_symlink(root / "elsewhere.cfg", ConfigFile());
-  TSettingsStore store(host, root);
-  ASSERT_TRUE(store.Start());
+  TSettingsStore store(root);
+  ASSERT_NO_THROW(store.Start());
   store.SaveSettings();
   EXPECT_FALSE(fs::is_symlink(ConfigFile()));
   EXPECT_EQ(ReadAll(ConfigFile()), kDefaultDocument);
   EXPECT_EQ(ReadAll(root / "elsewhere.cfg"), "not settings");
 }
 
-TEST_F(SettingsStoreTest, AnotherUsersLinkAsTheSettingsFileClosesTheWindowUntouched) {
+TEST_F(SettingsStoreTest, AnotherUsersLinkAsTheSettingsFileIsRefusedUntouched) {
   if (!test::CanActAsAnotherUser()) GTEST_SKIP() << "a link owned by another user can only be made as root";
   fs::create_directories(ConfigFile().parent_path());
   test::PlantForeignLink(root / "victim.txt", ConfigFile());
-  TSettingsStore store(host, root);
-  EXPECT_FALSE(store.Start());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "Cannot write the file \"" + ConfigFile().string() +
-                                  "\": it is a symbolic link owned by " + test::ForeignUserName() +
-                                  "; nothing was written\r\n Application will be closed.");
+  TSettingsStore store(root);
+  EXPECT_EQ(StartError(store), "Cannot write the file \"" + ConfigFile().string() +
+                                   "\": it is a symbolic link owned by " + test::ForeignUserName() +
+                                   "; nothing was written");
   EXPECT_TRUE(fs::is_symlink(ConfigFile()));
   EXPECT_FALSE(fs::exists(root / "victim.txt"));
 }
 #endif
 
-TEST_F(SettingsStoreTest, FileThatCannotBeCreatedIsReportedAndClosesTheWindow) {
+TEST_F(SettingsStoreTest, FileThatCannotBeCreatedIsReported) {
   fs::create_directories(ConfigFile());  // a folder in the file's place can be neither read nor replaced
-  TSettingsStore store(host, root);
-  EXPECT_FALSE(store.Start());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "Can not create File: \r\n" + ConfigFile().string() + "\r\nError: " +
-                                  std::to_string(EISDIR) + "\r\n Application will be closed.");
-  EXPECT_EQ(host.closeRequests, 1);
+  TSettingsStore store(root);
+  EXPECT_EQ(StartError(store),
+            "Can not create File: \r\n" + ConfigFile().string() + "\r\nError: " + std::to_string(EISDIR));
 }
 
 #ifndef _WIN32
 // The full disk is a file-size limit, which only POSIX systems have.
 TEST_F(SettingsStoreTest, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
   WriteConfig(kDefaultDocument);
-  TSettingsStore store(host, root);
-  ASSERT_TRUE(store.Start());
+  TSettingsStore store(root);
+  ASSERT_NO_THROW(store.Start());
   store.TargetSettings()->SetWidthOfCrosses(5);
   {
     const test::FileSizeLimit full(16);  // the disk fills up in the middle of the document
