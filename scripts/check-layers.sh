@@ -18,11 +18,12 @@ declare -A allowed=(
   [output]="common design settings stitches formats"
   [report]="common design settings stitches formats output"
   [hoops]="common design settings stitches formats output"
+  [input]="common design open settings stitches formats output"
   [pictures]="common design open settings stitches formats output report"
-  [window]="common design open settings stitches formats output report hoops pictures"
-  [cli]="common design open settings stitches formats output report hoops pictures"
+  [window]="common design open settings stitches formats output report hoops input pictures"
+  [cli]="common design open settings stitches formats output report hoops input pictures"
 )
-core="common design open settings stitches formats output report hoops"
+core="common design open settings stitches formats output report hoops input"
 
 status=0
 for dir in "$src"/*/; do

@@ -13,8 +13,8 @@
 #include "common/FileBytes.h"
 #include "formats/WriterThreads.h"
 #include "hoops/HoopConversion.h"
+#include "input/OpenInput.h"
 #include "open/OpenDesign.h"
-#include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
@@ -71,19 +71,19 @@ EncodedInput Encode(const ConvertOptions& options, const TTargetSettings& settin
                     const LibraryFolders& library, const std::string& design) {
   const std::string output = OutputFor(options, design);
   EncodedInput encoded;
-  if (EmbroideryFormatOf(design) != nullptr) {
+  DesignSession session(library, nullptr, {});
+  const InputDocument input = OpenInput(design, session);
+  if (input.embroidery) {
     // A written file holds stitches, not cells: there is nothing to turn or split.
     if (options.hoop.rotate || options.hoop.split) {
       throw Error("--rotate and --split take a design, not an embroidery file; nothing was written");
     }
-    if (auto file =
-            EncodePatternForHoop(output, *ReadEmbFile(design), options.hoop.hoop, Encoded::BesideTarget)) {
+    if (auto file = EncodePatternForHoop(output, *input.embroidery->pattern, options.hoop.hoop,
+                                         Encoded::BesideTarget)) {
       encoded.files = std::vector<HoopedFile>{std::move(*file)};
     }
     return encoded;
   }
-  DesignSession session(library, nullptr, {});
-  session.OpenDesignFile(design, "");
   encoded.warnings = session.Warnings();
   // The warnings explain many a refusal that follows them, so they are kept with it.
   try {

@@ -7,9 +7,10 @@
 namespace moraveen::cli {
 
 inline void ReportFailure(std::ostream& err, const std::string& file, const std::string& message) {
-  // Errors about a file that could not be read already start with its name.
-  const std::string prefix = file + ": ";
-  err << "moraveen-cli: " << (message.starts_with(prefix) ? message : prefix + message) << '\n';
+  // Errors about a file that could not be read already start with its name ("rose.pes: ..." or
+  // "rose.pes is not ...").
+  const bool named = message.starts_with(file + ": ") || message.starts_with(file + " ");
+  err << "moraveen-cli: " << (named ? message : file + ": " + message) << '\n';
 }
 
 // What opening a design warned of; the command goes on, with its exit status.

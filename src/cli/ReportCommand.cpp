@@ -3,8 +3,8 @@
 
 #include "cli/Commands.h"
 #include "cli/Report.h"
+#include "input/OpenInput.h"
 #include "open/OpenDesign.h"
-#include "output/ReadEmbFile.h"
 #include "report/SewingReport.h"
 #include "stitches/EmbThread.h"
 
@@ -92,10 +92,10 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   try {
     const SewingSpeed speed{options.stitchesPerMinute, options.secondsPerColorChange};
     // A written file is reported as it stands, whatever format is asked for.
-    if (EmbroideryFormatOf(options.design) != nullptr) {
-      report = MakeFileSewingReport(options.design, speed);
+    const InputDocument input = OpenInput(options.design, session);
+    if (input.embroidery) {
+      report = ReportOfEmbroideryFile(*input.embroidery, speed);
     } else {
-      session.OpenDesignFile(options.design, "");
       ReportWarnings(err, session.Warnings());
       report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
                                 "." + options.format, speed, options.sewing);

@@ -5,8 +5,8 @@
 #include "cli/Commands.h"
 #include "cli/Report.h"
 #include "common/FileBytes.h"
+#include "input/OpenInput.h"
 #include "open/OpenDesign.h"
-#include "output/ReadEmbFile.h"
 #include "pictures/ThreadSheet.h"
 
 namespace moraveen::cli {
@@ -33,11 +33,11 @@ int RunSheet(const SheetOptions& options, std::ostream& out, std::ostream& err) 
   const QGuiApplication fonts(argc, argv);
   try {
     RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
-    if (EmbroideryFormatOf(options.design) != nullptr) {
-      WriteFileThreadSheet(options.output, options.design, settings->ThreadThik());
+    DesignSession session(options.library.Resolve(), nullptr, {});
+    const InputDocument input = OpenInput(options.design, session);
+    if (input.embroidery) {
+      WriteFileThreadSheet(options.output, *input.embroidery, settings->ThreadThik());
     } else {
-      DesignSession session(options.library.Resolve(), nullptr, {});
-      session.OpenDesignFile(options.design, "");
       ReportWarnings(err, session.Warnings());
       WriteThreadSheet(options.output, options.design, *session.CurrentDesignFile(),
                        *session.ColorSymbolList(), *settings, options.sewing);

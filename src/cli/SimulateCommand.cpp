@@ -5,8 +5,8 @@
 #include "cli/PictureOutput.h"
 #include "cli/Report.h"
 #include "common/FileBytes.h"
+#include "input/OpenInput.h"
 #include "open/OpenDesign.h"
-#include "output/ReadEmbFile.h"
 #include "pictures/StitchOut.h"
 
 namespace moraveen::cli {
@@ -18,12 +18,12 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   try {
     RefuseToOverwriteInput(PathFromUtf8(options.output), PathFromUtf8(options.design));
     StitchOutOptions drawing;
-    std::unique_ptr<EmbPattern> pattern;
-    if (EmbroideryFormatOf(options.design) != nullptr) {
-      pattern = ReadEmbFile(options.design);
+    std::shared_ptr<const EmbPattern> pattern;
+    DesignSession session(options.library.Resolve(), nullptr, {});
+    const InputDocument input = OpenInput(options.design, session);
+    if (input.embroidery) {
+      pattern = input.embroidery->pattern;
     } else {
-      DesignSession session(options.library.Resolve(), nullptr, {});
-      session.OpenDesignFile(options.design, "");
       ReportWarnings(err, session.Warnings());
       const xkvFile& file = *session.CurrentDesignFile();
       pattern = SewnPattern(options.design, file, *session.ColorSymbolList(), *settings, options.sewing);

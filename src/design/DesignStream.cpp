@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 
 #include "common/ByteOrder.h"
 #include "common/Error.h"
@@ -70,9 +69,7 @@ std::span<const std::uint8_t> DesignStream::Take(std::size_t count) {
 }
 
 void DesignStream::Fail(std::string_view field, std::string_view problem, std::size_t at) const {
-  char offset[32];
-  std::snprintf(offset, sizeof offset, "0x%zX", at);
-  throw Error(name_ + ": " + std::string(field) + ": " + std::string(problem) + " (offset " + offset + ")");
+  throw UnreadableContent(name_, field, problem, at);
 }
 
 }  // namespace moraveen

@@ -1,6 +1,5 @@
 #include "formats/ByteReader.h"
 
-#include <cstdio>
 
 #include "common/ByteOrder.h"
 #include "common/Error.h"
@@ -60,10 +59,7 @@ void ByteReader::seek(std::size_t offset, std::string_view field) {
 }
 
 void ByteReader::fail(std::string_view field, std::string_view problem, std::size_t at) const {
-  char offset[32];
-  std::snprintf(offset, sizeof offset, "0x%zX", at);
-  throw Error(std::string(format) + ": " + std::string(field) + ": " + std::string(problem) + " (offset " +
-              offset + ")");
+  throw UnreadableContent(std::string(format), field, problem, at);
 }
 
 }  // namespace moraveen

@@ -55,14 +55,32 @@ const EmbFormat* EmbroideryFormatOf(const std::string& fileName) {
   return nullptr;
 }
 
-std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
+namespace {
+
+const EmbFormat& FormatToRead(const std::string& fileName) {
   const EmbFormat* format = EmbroideryFormatOf(fileName);
   if (format == nullptr) {
-    throw Error(fileName + ": not an embroidery file of a format Moraveen reads (" + SupportedExtensionsText() +
-                ")");
+    throw Error(fileName + ": not an embroidery file of a format Moraveen reads (" +
+                SupportedExtensionsText() + ")");
   }
+  return *format;
+}
+
+}  // namespace
+
+EmbroideryFile ReadEmbroideryFile(const std::string& fileName) {
+  EmbroideryFile file;
+  file.fileName = fileName;
+  file.format = &FormatToRead(fileName);
+  file.bytes = ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
+  file.pattern = file.format->read(file.bytes, fileName);
+  return file;
+}
+
+std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
+  const EmbFormat& format = FormatToRead(fileName);
   bytes = ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
-  return format->read(bytes, fileName);
+  return format.read(bytes, fileName);
 }
 
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {

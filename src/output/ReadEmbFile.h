@@ -27,8 +27,21 @@ const EmbFormat* EmbroideryFormatOf(const std::string& fileName);
 // there is none. For a file given as input, EmbroideryFormatOf decides.
 EmbReader ReaderForExtension(const std::string& extension);
 
+// An embroidery file as read: its format, its bytes (the written stitches, for reports and
+// comparisons) and the pattern its format's reader made of them.
+struct EmbroideryFile {
+  std::string fileName;  // as given
+  const EmbFormat* format = nullptr;
+  std::vector<std::uint8_t> bytes;
+  // Writing it in another format prepares it for that writer in place.
+  std::shared_ptr<EmbPattern> pattern;
+};
+
 // Reads the file (UTF-8 name, at most MaxEmbFileBytes) with the reader of its format; messages
 // name it as it is given. An Error for a design or any other file that is no embroidery file.
+EmbroideryFile ReadEmbroideryFile(const std::string& fileName);
+
+// The same, the pattern only.
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName);
 // The same, keeping the file's bytes in `bytes` (for comparing them).
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);

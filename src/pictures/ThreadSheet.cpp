@@ -223,12 +223,10 @@ void WriteThreadSheet(const std::string& fileName, const std::string& designFile
   SaveThreadSheet(fileName, title, report, *pattern, settings.ThreadThik(), FabricColor(design));
 }
 
-void WriteFileThreadSheet(const std::string& fileName, const std::string& embroideryFileName,
-                          double threadWidth) {
-  const SewingReport report = MakeFileSewingReport(embroideryFileName);
-  const auto pattern = ReadEmbFile(embroideryFileName);
-  const std::string title = pattern->name.empty() ? BaseNameOf(embroideryFileName) : pattern->name;
-  SaveThreadSheet(fileName, title, report, *pattern, threadWidth, 0);
+void WriteFileThreadSheet(const std::string& fileName, const EmbroideryFile& embroidery, double threadWidth) {
+  const EmbPattern& pattern = *embroidery.pattern;
+  const std::string title = pattern.name.empty() ? BaseNameOf(embroidery.fileName) : pattern.name;
+  SaveThreadSheet(fileName, title, ReportOfEmbroideryFile(embroidery), pattern, threadWidth, 0);
 }
 
 }  // namespace moraveen

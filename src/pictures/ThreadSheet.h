@@ -16,6 +16,8 @@
 
 namespace moraveen {
 
+struct EmbroideryFile;
+
 // The texts of a colour stop's row, column by column.
 struct ThreadSheetRow {
   QString stop;
@@ -39,9 +41,8 @@ void WriteThreadSheet(const std::string& fileName, const std::string& designFile
                       const std::vector<TColorSymbols>& colorList, const TTargetSettings& settings,
                       const SewingOptions& sewing = {});
 
-// The sheet of a written embroidery file (read by the reader of its extension), its stitches drawn
-// `threadWidth` mm wide on white. The title is the name the file holds, else its file name.
-void WriteFileThreadSheet(const std::string& fileName, const std::string& embroideryFileName,
-                          double threadWidth);
+// The sheet of an embroidery file as read, its stitches drawn `threadWidth` mm wide on white. The
+// title is the name the file holds, else its file name.
+void WriteFileThreadSheet(const std::string& fileName, const EmbroideryFile& embroidery, double threadWidth);
 
 }  // namespace moraveen

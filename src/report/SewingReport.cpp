@@ -206,24 +206,17 @@ SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const T
   return report;
 }
 
-SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed) {
-  return ReadAndReportEmbFile(fileName, speed).report;
+SewingReport ReportOfEmbroideryFile(const EmbroideryFile& file, SewingSpeed speed) {
+  const std::string extension(file.format->extension);
+  const StitchReader reader = StitchReaderFor(extension);
+  if (reader == nullptr) NoReportFor(extension);
+  return ReportOfBytes(file.bytes, reader, *file.pattern, extension, speed);
 }
 
-ReadFileSewing ReadAndReportEmbFile(const std::string& fileName, SewingSpeed speed) {
+SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed) {
   const EmbFormat* format = EmbroideryFormatOf(fileName);
-  const std::string extension =
-      format != nullptr ? std::string(format->extension) : LowerExtensionOf(fileName);
-  const StitchReader reader = StitchReaderFor(extension);
-  const EmbReader read = format != nullptr ? format->read : nullptr;
-  if (reader == nullptr || read == nullptr) NoReportFor(extension);
-  const std::vector<std::uint8_t> bytes =
-      ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
-  // The pattern reader checks the whole file first, with messages that name it.
-  ReadFileSewing sewing;
-  sewing.pattern = read(bytes, fileName);
-  sewing.report = ReportOfBytes(bytes, reader, *sewing.pattern, extension, speed);
-  return sewing;
+  if (format == nullptr) NoReportFor(LowerExtensionOf(fileName));
+  return ReportOfEmbroideryFile(ReadEmbroideryFile(fileName), speed);
 }
 
 }  // namespace moraveen

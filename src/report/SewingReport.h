@@ -17,6 +17,7 @@
 namespace moraveen {
 
 class EmbPattern;
+struct EmbroideryFile;
 class TTargetSettings;
 class xkvFile;
 
@@ -82,9 +83,11 @@ SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const T
                              const std::string& extension, SewingSpeed speed = {},
                              const SewingOptions& sewing = {});
 
-// The report of a written embroidery file (UTF-8 name), read by the reader of its format
-// (EmbroideryFormatOf); the stops take the file's thread colours as their design colours. An Error for an
-// extension without a reader and for a malformed file.
+// The report of an embroidery file as read: its written stitches and the pattern its reader made;
+// the stops take the file's thread colours as their design colours.
+SewingReport ReportOfEmbroideryFile(const EmbroideryFile& file, SewingSpeed speed = {});
+// The same for a file (UTF-8 name) read for it. An Error for a file no reader takes and for a
+// malformed file.
 SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed = {});
 
 // A stop's machine thread: "Pink (43)", "#13477D", or "(no colour stored)".
@@ -92,13 +95,6 @@ std::string ThreadText(const SewingStop& stop);
 // The chart's colour first, as the stitcher looks for it, then the machine's thread:
 // "Petal Pink 3326 — Pink (43)"; the thread alone for a file read as it stands.
 std::string StopName(const SewingStop& stop);
-
-// The same with the pattern read, from one read of the file.
-struct ReadFileSewing {
-  std::unique_ptr<EmbPattern> pattern;
-  SewingReport report;
-};
-ReadFileSewing ReadAndReportEmbFile(const std::string& fileName, SewingSpeed speed = {});
 
 // The extensions whose files the report reads.
 const std::vector<std::string>& ReportExtensions();

@@ -1,12 +1,9 @@
 #include "window/EmbroideryFiles.h"
 
 #include "formats/FormatTable.h"
-#include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
 
 namespace moraveen {
-
-bool IsEmbroideryFile(const std::string& fileName) { return EmbroideryFormatOf(fileName) != nullptr; }
 
 std::vector<std::string> OpenDialogFilters() {
   std::string patterns;

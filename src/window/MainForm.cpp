@@ -23,6 +23,7 @@
 #include "common/FileNames.h"
 #include "design/TStitch.h"
 #include "formats/FormatTable.h"
+#include "input/OpenInput.h"
 #include "output/WriteEmbFile.h"
 #include "pictures/SymbolGlyphs.h"
 #include "pictures/ThreadSheet.h"
@@ -306,10 +307,11 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
   }
   RunCommand([&] {
     BusyCursor busy;
-    if (IsEmbroideryFile(fileName)) {
-      ShowEmbroideryFile(fileName);
+    // A file that does not open leaves the open design or embroidery file as it was.
+    const InputDocument input = OpenInput(fileName, session_, OpenDialogCsd.initialFolder);
+    if (input.embroidery) {
+      ShowEmbroideryFile(*input.embroidery);
     } else {
-      session_.OpenDesignFile(fileName, OpenDialogCsd.initialFolder);
       ShowOpenedDesign();
       openedEmbroidery_.clear();
       openedFileSewing_ = {};

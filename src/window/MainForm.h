@@ -34,6 +34,7 @@ class HelpPage;
 class NavigationPane;
 class SettingsPage;
 struct ColorGridData;
+struct EmbroideryFile;
 
 // What the window reaches outside itself; tests replace each part.
 struct MainFormEnvironment {
@@ -108,8 +109,7 @@ class TFMain : public QWidget {
   void UpdateCommands();
   // An embroidery file instead of a design (MainFormEmbroidery.cpp): shown in the Stitches view,
   // converted to another format, its thread sheet saved.
-  // A file the reader refuses leaves the open design as it was.
-  void ShowEmbroideryFile(const std::string& fileName);
+  void ShowEmbroideryFile(const EmbroideryFile& file);
   void ConvertEmbroideryFile();
   void SaveEmbroideryThreadSheet();
   // An embroidery file stores no thread width: its stitches are drawn as wide as the machine's.

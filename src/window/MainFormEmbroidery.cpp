@@ -14,10 +14,10 @@
 
 namespace moraveen {
 
-void TFMain::ShowEmbroideryFile(const std::string& fileName) {
-  // Read once for all that shows it; a file the reader refuses leaves the open design as it was.
-  Sewing sewing = SewingOfFile(fileName, ThreadWidthMm());
+void TFMain::ShowEmbroideryFile(const EmbroideryFile& file) {
+  Sewing sewing = SewingOfFile(file, ThreadWidthMm());
   session_.Release();
+  const std::string& fileName = file.fileName;
   openedEmbroidery_ = fileName;
   openedFileSewing_ = std::move(sewing);
   // The chart and the colour grid belong to designs.
@@ -54,7 +54,7 @@ void TFMain::SaveEmbroideryThreadSheet() {
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
   const std::string input = openedEmbroidery_;
   const double threadMm = settings->ThreadThik();
-  WorkOffThread([&] { WriteFileThreadSheet(*fileName, input, threadMm); });
+  WorkOffThread([&] { WriteFileThreadSheet(*fileName, ReadEmbroideryFile(input), threadMm); });
 }
 
 }  // namespace moraveen

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <utility>
 
+#include "output/ReadEmbFile.h"
 #include "pictures/StitchOut.h"
 #include "window/SewnDesign.h"
 #include "window/Shortcuts.h"
@@ -95,12 +96,11 @@ Sewing SewingOf(const SewnDesign& sewn, const xkvFile& design, double threadWidt
   return sewing;
 }
 
-Sewing SewingOfFile(const std::string& fileName, double threadWidthMm) {
-  ReadFileSewing read = ReadAndReportEmbFile(fileName);
+Sewing SewingOfFile(const EmbroideryFile& file, double threadWidthMm) {
   Sewing sewing;
-  sewing.pattern = std::move(read.pattern);
+  sewing.pattern = file.pattern;
   sewing.threadWidthMm = threadWidthMm;
-  sewing.report = std::move(read.report);
+  sewing.report = ReportOfEmbroideryFile(file);
   return sewing;
 }
 

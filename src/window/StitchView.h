@@ -25,6 +25,8 @@ class QToolButton;
 
 namespace moraveen {
 
+struct EmbroideryFile;
+
 class StitchCanvas;
 struct SewnDesign;
 class xkvFile;
@@ -43,9 +45,8 @@ struct Sewing {
 Sewing SewingOf(const SewnDesign& sewn, const xkvFile& design, double threadWidthMm);
 
 // The sewing of a written embroidery file: the pattern it holds on white, drawn with the machine's
-// thread width (the file stores none), and the report of its records. Throws Error for a file that
-// cannot be read.
-Sewing SewingOfFile(const std::string& fileName, double threadWidthMm);
+// thread width (the file stores none), and the report of its records.
+Sewing SewingOfFile(const EmbroideryFile& file, double threadWidthMm);
 
 class StitchView : public QWidget {
   Q_OBJECT

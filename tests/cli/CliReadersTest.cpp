@@ -131,6 +131,25 @@ TEST_F(CliReaders, VerifyNamesAMalformedFile) {
                             "00 00 (offset 0x46)\n");
 }
 
+// Every command that takes a design or an embroidery file refuses bytes no reader takes in one way,
+// the reader's finding after it; verify's written file stays a written file.
+TEST_F(CliReaders, AnInputNoReaderTakesIsNoDesignOrEmbroideryFile) {
+  const fs::path cut = Convert("cut.pcs");
+  fs::resize_file(cut, 80);
+  const std::string refusal =
+      "moraveen-cli: " + cut.string() +
+      " is not a design or embroidery file: records: 10 bytes after the header are not "
+      "whole 9-byte records, a name and 00 00 (offset 0x46)\n";
+  const std::vector<std::vector<std::string>> commands{
+      {"report", cut.string()}, {"convert", cut.string(), "-o", (scratch / "out.dst").string()}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    const CliResult result = RunCli(scratch, Args(command));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, refusal);
+  }
+}
+
 // A file goes on to another format with its points, commands and colours: XXX keeps the design's
 // tenths and colours, so the PEC file made from it is the one the design gives.
 TEST_F(CliReaders, ConvertsFromFormatToFormat) {

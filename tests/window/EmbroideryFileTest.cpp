@@ -102,7 +102,7 @@ TEST_F(EmbroideryFileTest, AMalformedFileIsRefusedAndTheDesignStays) {
   OpenDesign(broken.string());
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0],
-            broken.string() + ": PEC section offset: ends after 0 of 4 bytes (offset 0x8)");
+            broken.string() + " is not a design or embroidery file: PEC section offset: ends after 0 of 4 bytes (offset 0x8)");
   EXPECT_EQ(window->Session().OpenedFileName(), design);
   EXPECT_TRUE(Find<QPushButton>("btnChart")->isEnabled());
 }

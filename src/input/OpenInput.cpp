@@ -1,0 +1,22 @@
+#include "input/OpenInput.h"
+
+#include "common/Error.h"
+#include "open/OpenDesign.h"
+
+namespace moraveen {
+
+InputDocument OpenInput(const std::string& path, DesignSession& designs, const std::string& folder) {
+  InputDocument input;
+  try {
+    if (EmbroideryFormatOf(path) != nullptr) {
+      input.embroidery = ReadEmbroideryFile(path);
+    } else {
+      designs.OpenDesignFile(path, folder);
+    }
+  } catch (const UnreadableContent& refused) {
+    throw Error(refused.File() + " is not a design or embroidery file: " + refused.Detail());
+  }
+  return input;
+}
+
+}  // namespace moraveen
