@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "common/FileBytes.h"
+#include "hoops/HoopConversion.h"
 #include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
 #include "pictures/ThreadSheet.h"
 #include "stitches/Interfaces.h"
+#include "window/ConvertStatus.h"
 #include "window/DesignPage.h"
 #include "window/EmbroideryFiles.h"
 #include "window/MainForm.h"
@@ -33,10 +35,24 @@ void TFMain::ConvertEmbroideryFile() {
   const std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
   if (!fileName) return;
   RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
-  WriteOutcome outcome;
+  // Fitted to the chosen hoop as the command line does; a fresh read, since encoding prepares the
+  // pattern for its writer in place while the view keeps drawing the one it has.
   const std::string input = openedEmbroidery_;
-  WorkOffThread([&] { outcome = WritePatternFile(*fileName, *ReadEmbFile(input)); });
-  if (outcome == WriteOutcome::NoWriterForExtension) ShowMessage(NothingWrittenMessage(*fileName));
+  const std::optional<Hoop> hoop = conversionOptions_.Value().hoop.hoop;
+  std::optional<HoopedFile> file;
+  WorkOffThread([&] {
+    file = EncodePatternForHoop(*fileName, *ReadEmbFile(input), hoop, Encoded::BesideTarget);
+    if (file) SaveHoopedFiles({*file});
+  });
+  if (!file) {
+    ShowMessage(NothingWrittenMessage(*fileName));
+    return;
+  }
+  tabImage->Status().ShowWritten(PathFromUtf8(*fileName), file->summary);
+  if (!file->fit.fits) {
+    ShowMessage(*fileName + " was written, but the stitches span " + MillimetreText(file->WidthMm()) + " x " +
+                MillimetreText(file->HeightMm()) + " mm and " + FitText(file->fit) + ".");
+  }
 }
 
 double TFMain::ThreadWidthMm() {

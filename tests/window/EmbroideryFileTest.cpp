@@ -1,6 +1,7 @@
 // An embroidery file opened in the window: offered by Open, shown in the Stitches view with its
 // report, converted to another format, and refused with its name when malformed.
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
@@ -22,15 +23,19 @@ class EmbroideryFileTest : public WindowFixture {
  protected:
   // Red stitches 10 units apart, a colour change, blue stitches: 5 stitches in all.
   std::string WriteEmbroidery(const std::string& name) const {
+    return WriteEmbroidery(name, {{0, 0, STITCH},
+                                  {10, 0, STITCH},
+                                  {10, 10, STITCH},
+                                  {10, 10, COLOR_CHANGE},
+                                  {40, 10, STITCH},
+                                  {40, 40, STITCH},
+                                  {40, 40, END}});
+  }
+
+  // The points in tenths of a millimetre, with their commands.
+  std::string WriteEmbroidery(const std::string& name, const std::vector<std::array<int, 3>>& points) const {
     EmbPattern pattern{TTargetSettings{}};
-    for (const auto& [x, y, cmd] : std::vector<std::array<int, 3>>{{0, 0, STITCH},
-                                                                   {10, 0, STITCH},
-                                                                   {10, 10, STITCH},
-                                                                   {10, 10, COLOR_CHANGE},
-                                                                   {40, 10, STITCH},
-                                                                   {40, 40, STITCH},
-                                                                   {40, 40, END}})
-      pattern.addStitchAbs(x, y, cmd);
+    for (const auto& [x, y, cmd] : points) pattern.addStitchAbs(x, y, cmd);
     pattern.ThreadList = {std::make_shared<EmbThread>(0xFFC8102E), std::make_shared<EmbThread>(0xFF13477D)};
     const auto path = Root() / name;
     SaveFileAtomically(path, *EncodePatternFile(ExtensionOfLower(name), pattern));
@@ -93,6 +98,29 @@ TEST_F(EmbroideryFileTest, ShowsTheStitchesAndReportAndConvertsToAnotherFormat) 
   EXPECT_TRUE(Find<QTableWidget>("Grid1")->isVisible());
 }
 
+// The hoop chosen on the settings page applies to an embroidery file converted as to a design, as
+// on the command line: a file wider than the hoop is written and the user told it does not fit.
+TEST_F(EmbroideryFileTest, ConvertFitsTheFileToTheChosenHoop) {
+  ShowWindow();
+  std::vector<std::array<int, 3>> points;
+  for (int x = 0; x <= 1500; x += 100) points.push_back({x, 0, STITCH});
+  points.push_back({1500, 0, END});
+  OpenDesign(WriteEmbroidery("wide.dst", points));
+  auto* sizes = Find<QComboBox>("HoopSizes");
+  sizes->setCurrentIndex(sizes->findText(QStringLiteral("100 x 100 mm")));
+  ASSERT_GT(sizes->currentIndex(), 0);
+
+  const auto target = Root() / "wide.pes";
+  dialogs->saveAnswers.push_back(target.string());
+  Click("btnConvert");
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].rfind(target.string() + " was written, but the stitches span 150.0 x ", 0),
+            0u)
+      << dialogs->messages[0];
+  EXPECT_NE(dialogs->messages[0].find("100 x 100 mm hoop"), std::string::npos) << dialogs->messages[0];
+  EXPECT_EQ(ReadEmbFile(target.string())->getData(0) & STITCH, STITCH);
+}
+
 TEST_F(EmbroideryFileTest, AMalformedFileIsRefusedAndTheDesignStays) {
   ShowWindow();
   const std::string design = WriteDesign("two.xkv");
@@ -101,8 +129,10 @@ TEST_F(EmbroideryFileTest, AMalformedFileIsRefusedAndTheDesignStays) {
   WriteFile(broken, "#PES0001");
   OpenDesign(broken.string());
   ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0],
-            broken.string() + " is not a design or embroidery file: PEC section offset: ends after 0 of 4 bytes (offset 0x8)");
+  EXPECT_EQ(
+      dialogs->messages[0],
+      broken.string() +
+          " is not a design or embroidery file: PEC section offset: ends after 0 of 4 bytes (offset 0x8)");
   EXPECT_EQ(window->Session().OpenedFileName(), design);
   EXPECT_TRUE(Find<QPushButton>("btnChart")->isEnabled());
 }
