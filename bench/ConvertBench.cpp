@@ -111,7 +111,7 @@ void BM_Report(benchmark::State& state, const std::string& extension) {
 // The writer alone, on a pattern built and normalised once.
 void BM_Encode(benchmark::State& state, const std::string& fileName) {
   const LargeDesign& large = Design(fileName);
-  moraveen::EmbPattern pattern(large.settings);
+  moraveen::EmbPattern pattern;
   moraveen::BuildEmbPattern(pattern, fileName, large.design, large.colorList, large.settings);
   moraveen::NormalizeForWriter(pattern, *moraveen::CreateWriterForFile(fileName));
   std::size_t bytes = 0;

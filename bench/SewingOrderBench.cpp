@@ -33,7 +33,7 @@ struct Jumps {
 };
 
 Jumps JumpsOf(const test::ChartDesign& chart, const TTargetSettings& settings, const SewingOptions& sewing) {
-  EmbPattern pattern(settings);
+  EmbPattern pattern;
   BuildEmbPattern(pattern, "chart.pes", chart.design, chart.colorList, settings, sewing);
   Jumps jumps;
   double x = 0;

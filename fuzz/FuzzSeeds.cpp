@@ -106,7 +106,7 @@ std::vector<Seed> SettingsFiles() {
 // cut where a reader must refuse.
 std::vector<Seed> DstFiles() {
   const auto written = [](std::initializer_list<std::array<double, 3>> points) {
-    EmbPattern pattern{TTargetSettings{}};
+    EmbPattern pattern;
     for (const auto& [x, y, cmd] : points) pattern.addStitchAbs(x, y, static_cast<std::int32_t>(cmd));
     std::vector<std::uint8_t> bytes;
     DstWriter writer;
@@ -138,7 +138,7 @@ std::vector<Seed> DstFiles() {
 std::vector<Seed> EmbroideryFiles(std::string_view extension) {
   const auto written = [extension](std::initializer_list<std::array<double, 3>> points, int pesVersion,
                                    bool truncated) {
-    EmbPattern pattern{TTargetSettings{}};
+    EmbPattern pattern;
     pattern.name = "Seed";
     for (const auto& [x, y, cmd] : points) pattern.addStitchAbs(x, y, static_cast<std::int32_t>(cmd));
     for (TAlphaColor color : {0xFFC8102Eu, 0xFF13477Du, 0xFFC8102Eu})

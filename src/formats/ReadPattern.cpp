@@ -1,11 +1,8 @@
 #include "formats/ReadPattern.h"
 
-#include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen {
-
-std::unique_ptr<EmbPattern> NewReadPattern() { return std::make_unique<EmbPattern>(TTargetSettings{}); }
 
 std::int32_t PatternCommand(StitchCommand command) {
   switch (command) {

@@ -15,9 +15,6 @@ namespace moraveen {
 class EmbPattern;
 class EmbThread;
 
-// A file holds no conversion settings: the pattern takes the defaults.
-std::unique_ptr<EmbPattern> NewReadPattern();
-
 std::int32_t PatternCommand(StitchCommand command);
 
 // Appends a record whose position is already in tenths of a millimetre.

@@ -34,7 +34,7 @@ std::vector<TPoint> MarkCentres(std::int32_t column, std::int32_t row, std::int3
 std::unique_ptr<EmbPattern> WithAlignmentMarks(std::unique_ptr<EmbPattern> part,
                                                const std::vector<TPoint>& centres) {
   if (centres.empty()) return part;
-  auto out = std::make_unique<EmbPattern>(part->Settings());
+  auto out = std::make_unique<EmbPattern>();
   out->ThreadList.push_back(MarkThread());
   out->ThreadList.insert(out->ThreadList.end(), part->ThreadList.begin(), part->ThreadList.end());
   for (std::size_t k = 0; k < centres.size(); ++k) {

@@ -138,7 +138,7 @@ std::string SupportedExtensionsText(const std::string& lastSeparator) {
 std::unique_ptr<EmbPattern> BuildPatternFor(const std::string& fileName, const xkvFile& design,
                                             const std::vector<TColorSymbols>& colorList,
                                             const TTargetSettings& settings, const SewingOptions& sewing) {
-  auto pattern = std::make_unique<EmbPattern>(settings);
+  auto pattern = std::make_unique<EmbPattern>();
   BuildEmbPattern(*pattern, fileName, design, colorList, settings, SewingOptionsFor(fileName, sewing));
   return pattern;
 }

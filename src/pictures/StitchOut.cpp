@@ -140,7 +140,7 @@ TAlphaColor FabricColor(const xkvFile& design) { return Fabric(design.bg); }
 std::unique_ptr<EmbPattern> SewnPattern(const std::string& fileName, const xkvFile& design,
                                         const std::vector<TColorSymbols>& colorList,
                                         const TTargetSettings& settings, const SewingOptions& sewing) {
-  auto pattern = std::make_unique<EmbPattern>(settings);
+  auto pattern = std::make_unique<EmbPattern>();
   BuildEmbPattern(*pattern, fileName, design, colorList, settings, sewing);
   return pattern;
 }

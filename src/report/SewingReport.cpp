@@ -187,7 +187,7 @@ SewingReport MakeSewingReport(const xkvFile& design, const std::vector<TColorSym
                               const SewingOptions& sewing) {
   const std::string extension = AsciiLowered(asked);
   WrittenFormat(extension);  // nothing is built for a format without a report
-  EmbPattern pattern(settings);
+  EmbPattern pattern;
   BuildEmbPattern(pattern, extension, design, colorList, settings, SewingOptionsFor(extension, sewing));
   return ReportOfPattern(pattern, design, settings, extension, speed, sewing);
 }

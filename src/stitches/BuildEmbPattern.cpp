@@ -9,6 +9,7 @@
 
 #include "common/Error.h"
 #include "common/FileNames.h"
+#include "stitches/CellStitcher.h"
 #include "stitches/FrenchKnots.h"
 #include "stitches/LineStitches.h"
 #include "stitches/LockStitches.h"
@@ -58,7 +59,8 @@ class PatternBuilder {
         FColorList(colorList),
         FSettings(settings),
         FSewing(sewing),
-        FMetrics(CellMetrics::From(settings)) {}
+        FStitcher(settings),
+        FMetrics(FStitcher.Metrics()) {}
 
   void Build() {
     CheckExtent();
@@ -262,7 +264,7 @@ class PatternBuilder {
   void StitchCrossColor(const ColorCells& colour, bool withColorChange) {
     FPattern.ThreadList.push_back(ThreadOfColor(colour.color));
     if (FSewing.style != StitchStyle::AsSet) {
-      FPosition = SewStyledColour(FPattern, {colour.cells, colour.quarters}, FSewing, Needle());
+      FPosition = SewStyledColour(FPattern, FMetrics, {colour.cells, colour.quarters}, FSewing, Needle());
       FPositionSet = true;
     } else {
       StitchAsSet(colour.cells);
@@ -270,7 +272,7 @@ class PatternBuilder {
       if (!colour.quarters.empty()) {
         SewingOptions asCross = FSewing;
         asCross.style = StitchStyle::Cross;
-        FPosition = SewStyledColour(FPattern, {{}, colour.quarters}, asCross, Needle());
+        FPosition = SewStyledColour(FPattern, FMetrics, {{}, colour.quarters}, asCross, Needle());
         FPositionSet = true;
       }
     }
@@ -280,14 +282,14 @@ class PatternBuilder {
   void StitchAsSet(const std::vector<TPoint>& cells) {
     if (cells.empty()) return;
     if (FSewing.optimizeOrder) {
-      if (!FTravel) FTravel.emplace(FPattern, FDesign.Pixels.width(), FDesign.Pixels.height());
+      if (!FTravel) FTravel.emplace(FPattern, FStitcher, FDesign.Pixels.width(), FDesign.Pixels.height());
       FPosition = FTravel->Sew(cells, Needle());
       FPositionSet = true;
       return;
     }
     for (const TPoint& cell : cells) {
-      if (FPositionSet) FPattern.addJump(FPosition, {FMetrics.cw * cell.X, FMetrics.ch * cell.Y});
-      FPosition = FPattern.DrawCrossStitch(cell.X, cell.Y);
+      if (FPositionSet) FStitcher.addJump(FPattern, FPosition, {FMetrics.cw * cell.X, FMetrics.ch * cell.Y});
+      FPosition = FStitcher.DrawCrossStitch(FPattern, cell.X, cell.Y);
       FPositionSet = true;
     }
   }
@@ -327,7 +329,7 @@ class PatternBuilder {
       const TPoint from = GridPoint(stitch->FromPoint);
       const TPoint to = GridPoint(stitch->ToPoint);
       if (FPositionSet) {
-        FPattern.addJump(FPosition, from);
+        FStitcher.addJump(FPattern, FPosition, from);
       } else if (FSewing.optimizeOrder && from != TPoint{}) {
         // As for crosses: the way from the machine's origin is a jump.
         FPattern.addStitchAbs(from.X, from.Y, JUMP);
@@ -348,6 +350,7 @@ class PatternBuilder {
   const std::vector<TColorSymbols>& FColorList;
   const TTargetSettings& FSettings;
   const SewingOptions& FSewing;
+  CellStitcher FStitcher;  // the settings' cells
   const CellMetrics FMetrics;
   std::optional<TravelOrder> FTravel;  // made at the first colour that needs it
 

@@ -256,8 +256,7 @@ class EmbPattern : public Points {
     std::int32_t scanPosition = 0;  // where the next advance starts looking
   };
 
-  // The settings are copied: addJump and DrawCrossStitch read the cell size from them.
-  explicit EmbPattern(const TTargetSettings& settings);
+  EmbPattern() = default;
   EmbPattern(const EmbPattern&) = delete;
   EmbPattern& operator=(const EmbPattern&) = delete;
 
@@ -273,13 +272,6 @@ class EmbPattern : public Points {
     _previousX = points.back().X;
     _previousY = points.back().Y;
   }
-  // One JUMP to jumpP when the move from current is longer than one cell across or down.
-  void addJump(TPoint current, TPoint jumpP);
-  // Appends the stitches of the full cross at cell (x, y); returns the needle position after it.
-  TPoint DrawCrossStitch(std::int32_t x, std::int32_t y);
-  // The points the full cross at cell (x, y) stitches, in sewing order, into `points`.
-  void CellStitches(std::int32_t x, std::int32_t y, std::vector<TPoint>& points) const;
-
   std::int32_t getThreadCount() const { return static_cast<std::int32_t>(ThreadList.size()); }
   // The thread of a colour block, or a new random filler thread past the end of the list.
   std::shared_ptr<EmbThread> GetThreadorFiller(std::int32_t index);
@@ -295,9 +287,6 @@ class EmbPattern : public Points {
   void setLocation(std::int32_t index, double x, double y) override { stitches.setLocation(index, x, y); }
   std::int32_t getData(std::int32_t index) const override { return stitches.getData(index); }
   std::int32_t size() const override { return stitches.size(); }
-
-  const CellMetrics& Metrics() const { return FMetrics; }
-  const TTargetSettings& Settings() const { return FSettings; }
 
   std::string name;
   std::vector<std::shared_ptr<EmbThread>> ThreadList;
@@ -315,11 +304,8 @@ class EmbPattern : public Points {
   // The thread of a colour block, or the next filler of `fillers` past the end of the list.
   std::shared_ptr<EmbThread> ThreadOrFiller(std::int32_t index, std::mt19937& fillers) const;
 
-  TTargetSettings FSettings;
-  CellMetrics FMetrics;
   // Fixed seed: converting the same design twice gives the same file.
   std::mt19937 FRandom{20240611u};
-  std::vector<TPoint> FCellPoints;  // DrawCrossStitch's room, kept to spare an allocation per cell
 };
 
 }  // namespace moraveen

@@ -71,8 +71,8 @@ SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg) {
   return style == StitchStyle::Upright ? kHorizontalSpokes : TopDiagonal(topLeg);
 }
 
-NeedlePath::NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle)
-    : FPattern(pattern), FMetrics(pattern.Metrics()), FNeedle(needle) {
+NeedlePath::NeedlePath(EmbPattern& pattern, const CellMetrics& metrics, std::optional<TPoint> needle)
+    : FPattern(pattern), FMetrics(metrics), FNeedle(needle) {
   FStitches.reserve(kBatch);
 }
 

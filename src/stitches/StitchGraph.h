@@ -84,7 +84,7 @@ SpokeMask CellTopSpokes(StitchStyle style, TopLeg topLeg);
 class NeedlePath {
  public:
   // `needle` is where the needle stands; none for the machine's origin.
-  NeedlePath(EmbPattern& pattern, std::optional<TPoint> needle);
+  NeedlePath(EmbPattern& pattern, const CellMetrics& metrics, std::optional<TPoint> needle);
 
   // Starts a line at half-grid node `node` (EnterAt).
   void Enter(TPoint node);

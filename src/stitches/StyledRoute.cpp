@@ -17,10 +17,10 @@ void CheckPasses(const SewingOptions& sewing) {
 
 }  // namespace
 
-TPoint SewStyledColour(EmbPattern& pattern, const StyledColour& colour, const SewingOptions& sewing,
-                       std::optional<TPoint> needle) {
+TPoint SewStyledColour(EmbPattern& pattern, const CellMetrics& metrics, const StyledColour& colour,
+                       const SewingOptions& sewing, std::optional<TPoint> needle) {
   CheckPasses(sewing);
-  NeedlePath path(pattern, needle);
+  NeedlePath path(pattern, metrics, needle);
   if (UsesHalfLegs(sewing.style)) {
     SewHalfLegColour(path, colour, sewing.style, sewing.passes, sewing.topLeg);
   } else {

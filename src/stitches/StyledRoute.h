@@ -23,13 +23,13 @@ struct StyledColour {
   std::vector<TPoint> quarters;  // distinct, row by row
 };
 
-// Appends the colour's stitches to `pattern` in sewing.style, sewing.passes times each and with
-// sewing.topLeg on top. Each part is entered with a jump and a landing stitch, unless the needle
-// stands on its start; there is no colour change and no end. `needle` is where the needle
-// stands, none for the machine's origin. Returns where the needle ends.
-// Throws Error, before adding anything, for `AsSet` (callers sew quarters of that style as
-// `Cross`) and for passes the style cannot sew: 2 or 4 for half-leg styles, 1 or 2 for the others.
-TPoint SewStyledColour(EmbPattern& pattern, const StyledColour& colour, const SewingOptions& sewing,
-                       std::optional<TPoint> needle);
+// Appends the colour's stitches to `pattern` on cells of `metrics`' size, in sewing.style, sewing.passes
+// times each and with sewing.topLeg on top. Each part is entered with a jump and a landing stitch, unless the
+// needle stands on its start; there is no colour change and no end. `needle` is where the needle stands, none
+// for the machine's origin. Returns where the needle ends. Throws Error, before adding anything, for `AsSet`
+// (callers sew quarters of that style as `Cross`) and for passes the style cannot sew: 2 or 4 for half-leg
+// styles, 1 or 2 for the others.
+TPoint SewStyledColour(EmbPattern& pattern, const CellMetrics& metrics, const StyledColour& colour,
+                       const SewingOptions& sewing, std::optional<TPoint> needle);
 
 }  // namespace moraveen

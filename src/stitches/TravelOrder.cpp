@@ -7,9 +7,9 @@ namespace moraveen {
 namespace {
 
 // The longest stitch inside one cell: every plain conversion of a cell makes it.
-std::int64_t LongestCellStitch2(const EmbPattern& pattern) {
+std::int64_t LongestCellStitch2(const CellStitcher& cells) {
   std::vector<TPoint> points;
-  pattern.CellStitches(0, 0, points);
+  cells.CellStitches(0, 0, points);
   std::int64_t longest = 0;
   for (std::size_t i = 1; i < points.size(); ++i)
     longest = std::max(longest, Distance2(points[i - 1], points[i]));
@@ -18,11 +18,13 @@ std::int64_t LongestCellStitch2(const EmbPattern& pattern) {
 
 }  // namespace
 
-TravelOrder::TravelOrder(EmbPattern& pattern, std::int32_t width, std::int32_t height)
+TravelOrder::TravelOrder(EmbPattern& pattern, const CellStitcher& cells, std::int32_t width,
+                         std::int32_t height)
     : FPattern(pattern),
+      FCells(cells),
       FWidth(std::max(width, 0)),
       FHeight(std::max(height, 0)),
-      FReach2(LongestCellStitch2(pattern)),
+      FReach2(LongestCellStitch2(cells)),
       FState(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight), Other) {}
 
 TPoint TravelOrder::Sew(const std::vector<TPoint>& cells, std::optional<TPoint> needle) {
@@ -37,7 +39,7 @@ TPoint TravelOrder::Sew(const std::vector<TPoint>& cells, std::optional<TPoint> 
 // Rings of cells around the needle, nearest first; a ring further out can still hold a nearer
 // cell than the first one found, until its inner edge lies beyond that cell.
 TPoint TravelOrder::NearestUnsewn() const {
-  const CellMetrics& m = FPattern.Metrics();
+  const CellMetrics& m = FCells.Metrics();
   const TPoint needle = FNeedle.value_or(TPoint{});
   const std::int32_t cx = std::clamp(needle.X / std::max(m.cw, 1), 0, FWidth - 1);
   const std::int32_t cy = std::clamp(needle.Y / std::max(m.ch, 1), 0, FHeight - 1);
@@ -121,7 +123,7 @@ void TravelOrder::SewCell(const std::vector<TPoint>& route) {
   const TPoint cell = route.back();
   StateOf(cell) = Sewn;
   --FLeft;
-  FPattern.CellStitches(cell.X, cell.Y, FPoints);
+  FCells.CellStitches(cell.X, cell.Y, FPoints);
   if (FPoints.empty()) return;
   if (FNeedle && Distance2(*FNeedle, FPoints.back()) < Distance2(*FNeedle, FPoints.front()))
     std::reverse(FPoints.begin(), FPoints.end());
@@ -143,10 +145,10 @@ bool TravelOrder::Travel(const std::vector<TPoint>& route, TPoint start) {
   TPoint at = *FNeedle;
   // Mostly the cell before is a neighbour that ends where this one starts, or next to it.
   if (Distance2(at, start) <= FReach2) return true;
-  FPattern.CellStitches(route[0].X, route[0].Y, FScratch);
+  FCells.CellStitches(route[0].X, route[0].Y, FScratch);
   for (std::size_t i = 1; i < route.size(); ++i) {
     FCandidates.assign(FScratch.begin(), FScratch.end());
-    FPattern.CellStitches(route[i].X, route[i].Y, FScratch);
+    FCells.CellStitches(route[i].X, route[i].Y, FScratch);
     FCandidates.insert(FCandidates.end(), FScratch.begin(), FScratch.end());
     const bool last = i + 1 == route.size();
     TPoint goal = start;

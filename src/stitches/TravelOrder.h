@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "design/UTypes.h"
+#include "stitches/CellStitcher.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen {
 
 class TravelOrder {
  public:
-  // For a design of width x height cells, sewn into `pattern`.
-  TravelOrder(EmbPattern& pattern, std::int32_t width, std::int32_t height);
+  // For a design of width x height cells, sewn into `pattern` cell by cell as `cells` sews them.
+  TravelOrder(EmbPattern& pattern, const CellStitcher& cells, std::int32_t width, std::int32_t height);
 
   // Sews every cell of `cells` (distinct cells of one colour, inside the design) with the
   // stitches DrawCrossStitch gives it, forwards or backwards. `needle` is where the needle stands;
@@ -42,6 +43,7 @@ class TravelOrder {
   void Stitch(TPoint p, std::int32_t command) { FPattern.addStitchAbs(p.X, p.Y, command); }
 
   EmbPattern& FPattern;
+  const CellStitcher& FCells;
   const std::int32_t FWidth;
   const std::int32_t FHeight;
   // The longest stitch one cell makes; no travel stitch is longer.

@@ -16,6 +16,7 @@
 #include "formats/pec/PecWriter.h"
 #include "formats/pes/PesWriter.h"
 #include "formats/xxx/XxxWriter.h"
+#include "stitches/CellStitcher.h"
 #include "support/EmbroideryDecoders.h"
 
 namespace moraveen {
@@ -124,9 +125,10 @@ std::unique_ptr<EmbPattern> ThreadsOf(int threads) {
 
 // The crosses of a row of cells, as the conversion stitches them (3 mm cells, rectangle fill).
 std::unique_ptr<EmbPattern> RowOfCells(int cells) {
-  auto pattern = std::make_unique<EmbPattern>(test::DefaultSettings());
+  auto pattern = std::make_unique<EmbPattern>();
+  CellStitcher stitcher(test::DefaultSettings());
   TPoint needle;
-  for (int x = 0; x < cells; ++x) needle = pattern->DrawCrossStitch(x, 0);
+  for (int x = 0; x < cells; ++x) needle = stitcher.DrawCrossStitch(*pattern, x, 0);
   pattern->addStitchAbs(needle.X, needle.Y, END);
   pattern->ThreadList.push_back(std::make_shared<EmbThread>(Black));
   return pattern;

@@ -37,7 +37,7 @@ inline TTargetSettings DefaultSettings() {
 
 inline std::unique_ptr<EmbPattern> MakePattern(const std::vector<Pt>& points,
                                                const std::vector<TAlphaColor>& colors = {}) {
-  auto pattern = std::make_unique<EmbPattern>(DefaultSettings());
+  auto pattern = std::make_unique<EmbPattern>();
   for (const Pt& p : points) pattern->addStitchAbs(p.x, p.y, p.cmd);
   for (TAlphaColor c : colors) pattern->ThreadList.push_back(std::make_shared<EmbThread>(c));
   return pattern;

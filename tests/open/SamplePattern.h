@@ -20,7 +20,7 @@ inline std::unique_ptr<EmbPattern> SamplePattern(const std::string& name, const 
                         {});
   session.OpenDesignFile((samples / (name + ".xkv")).string(), "");
   const TTargetSettings settings = DefaultTargetSettings();
-  auto pattern = std::make_unique<EmbPattern>(settings);
+  auto pattern = std::make_unique<EmbPattern>();
   BuildEmbPattern(*pattern, "out/" + name + extension, *session.CurrentDesignFile(),
                   *session.ColorSymbolList(), settings);
   return pattern;

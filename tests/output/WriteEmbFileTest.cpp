@@ -237,7 +237,7 @@ class WrittenFilesDecodeBack : public WriteEmbFileOnDisk {
  protected:
   void SetUp() override {
     WriteEmbFileOnDisk::SetUp();
-    pattern = std::make_shared<EmbPattern>(settings);
+    pattern = std::make_shared<EmbPattern>();
     BuildEmbPattern(*pattern, "wide.pes", design, WideColors, settings);
     ASSERT_GT(pattern->stitches.getWidth(), 2047);
   }

@@ -24,7 +24,7 @@ struct Point {
 
 std::unique_ptr<EmbPattern> Pattern(const std::vector<Point>& points,
                                     const std::vector<TAlphaColor>& threads) {
-  auto pattern = std::make_unique<EmbPattern>(DefaultTargetSettings());
+  auto pattern = std::make_unique<EmbPattern>();
   for (const Point& p : points) pattern->addStitchAbs(p.x, p.y, p.command);
   for (TAlphaColor color : threads) pattern->ThreadList.push_back(std::make_shared<EmbThread>(color));
   return pattern;

@@ -52,7 +52,7 @@ struct Built {
 
 Built Convert(const xkvFile& design, const std::vector<TAlphaColor>& colorList,
               const TTargetSettings& settings, const std::string& fileName = "rose.pes") {
-  Built built{std::make_shared<EmbPattern>(settings), {}, {}, {}};
+  Built built{std::make_shared<EmbPattern>(), {}, {}, {}};
   BuildEmbPattern(*built.pattern, fileName, design, ColorListOf(colorList), settings);
   for (std::int32_t i = 0; i < built.pattern->size(); ++i) {
     const std::int32_t command = built.pattern->getData(i);
@@ -252,7 +252,7 @@ TEST_P(ConversionSettingsCheck, RefusesSettingsThatMakeNoSoundEmbroidery) {
   s.SetHeightOfCrosses(GetParam().height);
   s.SetThreadThik(GetParam().thread);
   const auto design = InMemoryDesign(1, 1, {A}, {{0, 0, 0}});
-  EmbPattern pattern(s);
+  EmbPattern pattern;
   try {
     BuildEmbPattern(pattern, "rose.pes", design, ColorListOf({A}), s);
     FAIL() << "no error";
@@ -295,7 +295,7 @@ TEST(BuildEmbPattern, RefusesADesignNeedingMoreStitchesThanAnyHoopHolds) {
   xkvFile design = InMemoryDesign(4096, 4096, {A}, {});
   std::fill(design.Pixels.cells().begin(), design.Pixels.cells().end(), std::int16_t{0});
   const TTargetSettings settings = Settings(3, 0.3f, false);
-  EmbPattern pattern(settings);
+  EmbPattern pattern;
   try {
     BuildEmbPattern(pattern, "huge.pes", design, ColorListOf({A}), settings);
     FAIL() << "no error";

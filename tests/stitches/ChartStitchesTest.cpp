@@ -69,7 +69,7 @@ std::vector<Entry> Entries(const EmbPattern& pattern) {
 
 std::vector<Entry> Build(const xkvFile& design, const std::vector<TAlphaColor>& listed,
                          const SewingOptions& sewing, const TTargetSettings& settings = Settings()) {
-  EmbPattern pattern(settings);
+  EmbPattern pattern;
   BuildEmbPattern(pattern, "chart.pes", design, ColorListOf(listed), settings, sewing);
   return Entries(pattern);
 }
@@ -126,7 +126,7 @@ TEST(ChartStitches, AColourOnlyQuartersUseGetsItsOwnThreadAfterTheListedOnes) {
   xkvFile design = InMemoryDesign(2, 1, {Red, Green}, {{0, 0, 0}});
   design.QuarterStitchesPixels = CellGrid(4, 2);
   design.QuarterStitchesPixels.set(2, 0, 1);  // top-left quarter of cell (1, 0)
-  EmbPattern pattern(Settings());
+  EmbPattern pattern;
   BuildEmbPattern(pattern, "q.pes", design, ColorListOf({Red}), Settings(), AllStitches());
   ASSERT_EQ(pattern.ThreadList.size(), 2u);
   EXPECT_EQ(pattern.ThreadList[1]->color & 0xFFFFFF, Green & 0xFFFFFF);
@@ -236,7 +236,7 @@ class ChartStitchOutside : public ::testing::TestWithParam<OutsideCase> {};
 TEST_P(ChartStitchOutside, IsRefusedWithTheElementItsIndexAndItsPoint) {
   xkvFile design = InMemoryDesign(2, 2, {Red}, {{0, 0, 0}});
   GetParam().add(design);
-  EmbPattern pattern(Settings());
+  EmbPattern pattern;
   try {
     BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), Settings(), AllStitches());
     FAIL() << "no error";
@@ -269,7 +269,7 @@ TEST(ChartStitches, AStyleWhoseStitchesWouldBeUnderAMillimetreIsRefused) {
   eighteenCount.SetWidthOfCrosses(1.41f);
   eighteenCount.SetHeightOfCrosses(1.41f);
   const xkvFile design = InMemoryDesign(1, 1, {Red}, {{0, 0, 0}});
-  EmbPattern pattern(eighteenCount);
+  EmbPattern pattern;
   try {
     BuildEmbPattern(pattern, "x.pes", design, ColorListOf({Red}), eighteenCount, Styled(StitchStyle::Cross));
     FAIL() << "no error";

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "stitches/CellStitcher.h"
 #include "stitches/Interfaces.h"
 
 namespace moraveen {
@@ -18,7 +19,7 @@ TTargetSettings Settings(float width, float height, float thread, bool likeCross
 
 // A pattern whose entry k has the command codes[k] at (k, 0).
 std::shared_ptr<EmbPattern> PatternOf(const std::vector<std::int32_t>& codes) {
-  auto pattern = std::make_shared<EmbPattern>(Settings(2, 2, 0.4f, true));
+  auto pattern = std::make_shared<EmbPattern>();
   for (std::size_t k = 0; k < codes.size(); ++k) pattern->addStitchAbs(static_cast<double>(k), 0, codes[k]);
   return pattern;
 }
@@ -54,25 +55,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AddJump, OnlyMovesLongerThanOneCellAddOneJump) {
-  EmbPattern pattern(Settings(2, 2, 0.4f, true));
-  pattern.addJump({0, 0}, {20, 20});
-  pattern.addJump({0, 0}, {-20, -20});
+  EmbPattern pattern;
+  const CellStitcher cells(Settings(2, 2, 0.4f, true));
+  cells.addJump(pattern, {0, 0}, {20, 20});
+  cells.addJump(pattern, {0, 0}, {-20, -20});
   EXPECT_EQ(pattern.size(), 0);
-  pattern.addJump({0, 0}, {21, 0});
+  cells.addJump(pattern, {0, 0}, {21, 0});
   ASSERT_EQ(pattern.size(), 1);
   EXPECT_EQ(pattern.getData(0), JUMP);
   EXPECT_EQ(pattern.getX(0), 21);
   EXPECT_EQ(pattern.Jumps, 1);
-  pattern.addJump({0, 0}, {0, -21});
-  pattern.addJump({0, 0}, {5000, 0});
+  cells.addJump(pattern, {0, 0}, {0, -21});
+  cells.addJump(pattern, {0, 0}, {5000, 0});
   EXPECT_EQ(pattern.size(), 3) << "a long move is never split";
   EXPECT_EQ(pattern.Jumps, 3);
   EXPECT_EQ(pattern._previousX, 5000);
 }
 
 TEST(DrawCrossStitch, CrossEndsAtTheTopRightCorner) {
-  EmbPattern pattern(Settings(2, 2, 0.4f, true));
-  EXPECT_EQ(pattern.DrawCrossStitch(1, 2), (TPoint{40, 40}));
+  EmbPattern pattern;
+  CellStitcher cells(Settings(2, 2, 0.4f, true));
+  EXPECT_EQ(cells.DrawCrossStitch(pattern, 1, 2), (TPoint{40, 40}));
   const std::vector<std::pair<double, double>> expected{{20, 40}, {40, 60}, {20, 60}, {40, 40}};
   ASSERT_EQ(pattern.size(), 4);
   for (int i = 0; i < 4; ++i) {
@@ -83,8 +86,9 @@ TEST(DrawCrossStitch, CrossEndsAtTheTopRightCorner) {
 }
 
 TEST(DrawCrossStitch, RectangleWithDefaultsLaysTenPassesPastTheCell) {
-  EmbPattern pattern(Settings(3, 3, 0.3f, false));
-  EXPECT_EQ(pattern.DrawCrossStitch(1, 1), (TPoint{66, 30}));
+  EmbPattern pattern;
+  CellStitcher cells(Settings(3, 3, 0.3f, false));
+  EXPECT_EQ(cells.DrawCrossStitch(pattern, 1, 1), (TPoint{66, 30}));
   ASSERT_EQ(pattern.size(), 20);
   for (int pass = 0; pass < 10; ++pass) {
     const double x = 30 + 4 * pass;
@@ -97,8 +101,9 @@ TEST(DrawCrossStitch, RectangleWithDefaultsLaysTenPassesPastTheCell) {
 }
 
 TEST(DrawCrossStitch, RectangleThinnerThanAPassAddsNothing) {
-  EmbPattern pattern(Settings(3, 0.2f, 0.3f, false));
-  EXPECT_EQ(pattern.DrawCrossStitch(2, 0), (TPoint{60, 0}));
+  EmbPattern pattern;
+  CellStitcher cells(Settings(3, 0.2f, 0.3f, false));
+  EXPECT_EQ(cells.DrawCrossStitch(pattern, 2, 0), (TPoint{60, 0}));
   EXPECT_EQ(pattern.size(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stitches/BuildEmbPattern.h"
+#include "stitches/CellStitcher.h"
 #include "support/ChartDesign.h"
 #include "support/InMemoryDesign.h"
 
@@ -35,7 +36,7 @@ TTargetSettings Settings(bool likeCross, float thread = 0.3f) {
 }
 
 Entries Build(const test::ChartDesign& chart, const TTargetSettings& settings, const SewingOptions& sewing) {
-  EmbPattern pattern(settings);
+  EmbPattern pattern;
   BuildEmbPattern(pattern, "chart.pes", chart.design, chart.colorList, settings, sewing);
   Entries entries;
   for (std::int32_t i = 0; i < pattern.size(); ++i)
@@ -99,7 +100,7 @@ TEST_P(TravelOrderTest, EachColourStitchesTheSamePoints) {
 }
 
 TEST_P(TravelOrderTest, EveryCellKeepsItsStitchesInOneBlock) {
-  EmbPattern geometry(settings);
+  const CellStitcher geometry(settings);
   std::vector<TPoint> points;
   // Where each block's stitch points stand in the list, to find a cell's first point quickly.
   std::map<std::pair<double, double>, std::vector<std::size_t>> at;

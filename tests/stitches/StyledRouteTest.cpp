@@ -293,10 +293,11 @@ struct Sewing {
 
 Sewing Sew(const Shape& shape, const SewingOptions& options, std::optional<TPoint> needle = std::nullopt,
            float cellMm = 3.0f) {
-  EmbPattern pattern(CellSize(cellMm));
-  const TPoint end = SewStyledColour(pattern, {shape.cells, shape.quarters}, options, needle);
+  EmbPattern pattern;
+  const CellMetrics metrics = CellMetrics::From(CellSize(cellMm));
+  const TPoint end = SewStyledColour(pattern, metrics, {shape.cells, shape.quarters}, options, needle);
   Sewing s{RecordsOf(pattern), end, {}};
-  s.sewn = Analyse(s.records, pattern.Metrics(), needle.value_or(TPoint{}));
+  s.sewn = Analyse(s.records, metrics, needle.value_or(TPoint{}));
   return s;
 }
 
@@ -665,10 +666,12 @@ TEST(StyledRoute, SewsTheRegionNearestTheNeedleFirst) {
 }
 
 TEST(StyledRoute, NothingToSewLeavesTheNeedleWhereItIs) {
-  EmbPattern pattern(CellSize(3.0f));
-  EXPECT_EQ(SewStyledColour(pattern, {}, Options(StitchStyle::Cross, 2, TopLeg::Slash), TPoint{40, 50}),
+  EmbPattern pattern;
+  EXPECT_EQ(SewStyledColour(pattern, CellMetrics::From(CellSize(3.0f)), {},
+                            Options(StitchStyle::Cross, 2, TopLeg::Slash), TPoint{40, 50}),
             (TPoint{40, 50}));
-  EXPECT_EQ(SewStyledColour(pattern, {}, Options(StitchStyle::CrossHand, 1, TopLeg::Slash), std::nullopt),
+  EXPECT_EQ(SewStyledColour(pattern, CellMetrics::From(CellSize(3.0f)), {},
+                            Options(StitchStyle::CrossHand, 1, TopLeg::Slash), std::nullopt),
             (TPoint{0, 0}));
   EXPECT_EQ(pattern.size(), 0);
 }
@@ -686,9 +689,10 @@ class RefusedPassesTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedPassesTest, ThrowsBeforeAddingAnything) {
   const RefusedCase& c = GetParam();
-  EmbPattern pattern(CellSize(3.0f));
+  EmbPattern pattern;
   try {
-    SewStyledColour(pattern, {{{1, 1}}, {}}, Options(c.style, c.passes, TopLeg::Slash), std::nullopt);
+    SewStyledColour(pattern, CellMetrics::From(CellSize(3.0f)), {{{1, 1}}, {}},
+                    Options(c.style, c.passes, TopLeg::Slash), std::nullopt);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), c.message);
@@ -827,10 +831,10 @@ TEST(StyledRoute, EveryStitchOfALargeChartIsOnePassOrALanding) {
   };
   for (const Expect& e : {Expect{kStyles[0], 8}, Expect{kStyles[2], 8}, Expect{kStyles[4], 16},
                           Expect{kStyles[6], 2}, Expect{kStyles[9], 2}}) {
-    EmbPattern pattern(CellSize(3.0f));
+    EmbPattern pattern;
     std::optional<TPoint> needle;
     for (const Shape& shape : chart.colours)
-      needle = SewStyledColour(pattern, {shape.cells, shape.quarters},
+      needle = SewStyledColour(pattern, CellMetrics::From(CellSize(3.0f)), {shape.cells, shape.quarters},
                                Options(e.style.style, e.style.passes, TopLeg::Slash), needle);
     std::int64_t stitches = 0, jumps = 0;
     for (std::int32_t k = 0; k < pattern.size(); ++k) {

@@ -34,7 +34,7 @@ class EmbroideryFileTest : public WindowFixture {
 
   // The points in tenths of a millimetre, with their commands.
   std::string WriteEmbroidery(const std::string& name, const std::vector<std::array<int, 3>>& points) const {
-    EmbPattern pattern{TTargetSettings{}};
+    EmbPattern pattern;
     for (const auto& [x, y, cmd] : points) pattern.addStitchAbs(x, y, cmd);
     pattern.ThreadList = {std::make_shared<EmbThread>(0xFFC8102E), std::make_shared<EmbThread>(0xFF13477D)};
     const auto path = Root() / name;

@@ -46,7 +46,7 @@ std::unique_ptr<EmbPattern> ReadDstData(std::span<const std::uint8_t> bytes,
   if (in.size() < HeaderSize) {
     in.fail("header", std::to_string(in.size()) + " bytes, a DST file starts with 512", in.size());
   }
-  auto pattern = std::make_unique<EmbPattern>(TTargetSettings{});
+  auto pattern = std::make_unique<EmbPattern>();
   pattern->name = LabelOf(in.take(HeaderSize, "header"));
   pattern->stitches.reserve(static_cast<std::int32_t>(std::min(in.left() / RecordSize, MaxRecords + 1)));
   std::int64_t x = 0;

@@ -27,7 +27,7 @@ double TenthsOf(std::int64_t sixths) {
 std::unique_ptr<EmbPattern> ReadPcsData(std::span<const std::uint8_t> bytes,
                                         const std::string& nameForMessages) {
   const PcsFileData file = DecodePcsFile(bytes, nameForMessages);
-  auto pattern = NewReadPattern();
+  auto pattern = std::make_unique<EmbPattern>();
   pattern->name = file.name;
   const auto add = [&pattern](const StitchRecord& record, std::int32_t command) {
     pattern->addStitchAbs(TenthsOf(record.x), TenthsOf(HoopHeight - record.y), command);

@@ -25,7 +25,7 @@ std::size_t SectionStart(std::span<const std::uint8_t> bytes, const std::string&
 }  // namespace
 
 PecSectionPattern ReadPecSection(std::span<const std::uint8_t> bytes, const std::string& nameForMessages) {
-  PecSectionPattern section{NewReadPattern(), {}};
+  PecSectionPattern section{std::make_unique<EmbPattern>(), {}};
   EmbPattern& pattern = *section.pattern;
   section.colorIndices = DecodePecFile(
       bytes, [&pattern](const StitchRecord& record) { AddRecord(pattern, record); }, nameForMessages);
