@@ -18,12 +18,13 @@ declare -A allowed=(
   [output]="common design settings stitches formats"
   [report]="common design settings stitches formats output"
   [hoops]="common design settings stitches formats output"
+  [sewing]="common design settings stitches formats output report hoops"
   [input]="common design open settings stitches formats output"
   [pictures]="common design open settings stitches formats output report"
-  [window]="common design open settings stitches formats output report hoops input pictures"
-  [cli]="common design open settings stitches formats output report hoops input pictures"
+  [window]="common design open settings stitches formats output report hoops sewing input pictures"
+  [cli]="common design open settings stitches formats output report hoops sewing input pictures"
 )
-core="common design open settings stitches formats output report hoops input"
+core="common design open settings stitches formats output report hoops sewing input"
 
 status=0
 for dir in "$src"/*/; do

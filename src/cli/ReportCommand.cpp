@@ -6,6 +6,7 @@
 #include "input/OpenInput.h"
 #include "open/OpenDesign.h"
 #include "report/SewingReport.h"
+#include "sewing/Sew.h"
 #include "stitches/EmbThread.h"
 
 namespace moraveen::cli {
@@ -97,8 +98,12 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
       report = ReportOfEmbroideryFile(*input.embroidery, speed);
     } else {
       ReportWarnings(err, session.Warnings());
-      report = MakeSewingReport(*session.CurrentDesignFile(), *session.ColorSymbolList(), *settings,
-                                "." + options.format, speed, options.sewing);
+      const SewingRequest request{"." + options.format,
+                                  session.SharedDesignFile(),
+                                  session.SharedColorSymbolList(),
+                                  {*settings, options.sewing, {}},
+                                  speed};
+      report = Sew(request)->report;
     }
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());

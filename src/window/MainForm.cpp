@@ -543,7 +543,7 @@ void TFMain::ShowSettings() {
 
 SewingRequest TFMain::ConversionInputs() {
   return {std::string(ChosenFormat(options_).extension), session_.SharedDesignFile(),
-          session_.SharedColorSymbolList(), conversionOptions_.Value()};
+          session_.SharedColorSymbolList(), conversionOptions_.Value(), SewingSpeed{}};
 }
 
 void TFMain::SewAgain() {

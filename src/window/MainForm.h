@@ -19,7 +19,7 @@
 #include "settings/uTargetCore.h"
 #include "stitches/SettingsCheck.h"
 #include "window/DialogSeam.h"
-#include "window/SewnDesign.h"
+#include "window/BackgroundSewing.h"
 #include "window/StitchView.h"
 
 class QAction;

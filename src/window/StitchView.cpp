@@ -18,7 +18,7 @@
 
 #include "output/ReadEmbFile.h"
 #include "pictures/StitchOut.h"
-#include "window/SewnDesign.h"
+#include "window/BackgroundSewing.h"
 #include "window/Shortcuts.h"
 #include "window/StitchCanvas.h"
 

@@ -1,13 +1,7 @@
-#include "window/SewnDesign.h"
+#include "window/BackgroundSewing.h"
 
-#include <cstdio>
 #include <exception>
-#include <string>
-#include <tuple>
 #include <utility>
-
-#include "output/WriteEmbFile.h"
-#include "stitches/LongStitches.h"
 
 namespace moraveen {
 namespace {
@@ -16,26 +10,6 @@ namespace {
 struct Replaced {};
 
 }  // namespace
-
-std::optional<std::string> LongStitchWarning(double longestMm) {
-  if (!(longestMm > kLongestStitch / 10.0)) return std::nullopt;
-  char text[320];
-  std::snprintf(
-      text, sizeof text,
-      "Stitches up to %.1f mm long: a machine sews stitches up to about %.0f mm well, longer ones snag "
-      "and loosen. Choose a smaller cross size, or a stitch style, which cuts them into pieces.",
-      longestMm, kLongestStitch / 10.0);
-  return text;
-}
-
-bool SewingRequest::SamePattern(const SewingRequest& other) const {
-  const auto values = [](const TTargetSettings& s) {
-    return std::tuple(s.WidthOfCrosses(), s.HeightOfCrosses(), s.ThreadThik(), s.WriteBackStitches(),
-                      s.StitchLikeCross());
-  };
-  return extension == other.extension && design == other.design && colorList == other.colorList &&
-         values(options.settings) == values(other.options.settings) && options.sewing == other.options.sewing;
-}
 
 BackgroundSewing::BackgroundSewing(QObject* parent) : QObject(parent) {}
 
@@ -77,38 +51,19 @@ void BackgroundSewing::Forget() {
 }
 
 void BackgroundSewing::Start(SewingRequest request) {
-  // A change of hoop keeps the pattern sewn last and only fits it again.
-  const std::shared_ptr<const EmbPattern> reused = PatternFor(request);
-  SewingReport reusedReport;
-  if (reused) reusedReport = lastSewn_->report;
+  // A change of hoop keeps the sewing done last and only fits it again.
+  std::shared_ptr<const SewnDesign> reused = PatternFor(request) ? lastSewn_ : nullptr;
   if (!reused) ++builds_;
   running_ = true;
   stop_ = std::make_shared<std::atomic<bool>>(false);
   underWay_ = request;
-  worker_ = std::thread([this, request = std::move(request), reused, reusedReport, stop = stop_] {
+  worker_ = std::thread([this, request = std::move(request), reused = std::move(reused), stop = stop_] {
     Outcome outcome;
     const auto step = [&stop] {
       if (*stop) throw Replaced{};
     };
     try {
-      auto sewn = std::make_shared<SewnDesign>();
-      if (reused) {
-        sewn->pattern = reused;
-        sewn->report = reusedReport;
-      } else {
-        std::shared_ptr<EmbPattern> pattern =
-            BuildPatternFor(request.extension, *request.design, *request.colorList, request.options.settings,
-                            request.options.sewing);
-        step();
-        // The report gives the pattern what the writer needs: it is not changed after.
-        sewn->report = ReportOfPattern(*pattern, *request.design, request.options.settings, request.extension,
-                                       {}, request.options.sewing);
-        sewn->pattern = std::move(pattern);
-        step();
-      }
-      sewn->fit = FitDesign(request.extension, *request.design, *request.colorList, request.options,
-                            sewn->pattern.get());
-      outcome.sewn = std::move(sewn);
+      outcome.sewn = reused ? Refit(*reused, request) : Sew(request, step);
     } catch (const Replaced&) {
     } catch (const std::exception& e) {
       outcome.problem = QString::fromStdString(e.what());

@@ -1,8 +1,8 @@
 #pragma once
 
-// The open design sewn for the settings and options of the moment: its pattern as a PES file holds
-// it, the sewing report of that file and the fit in the hoop. Sewn once per change of any of them,
-// off the window's thread: the Stitches view, its report and the fit label all read the same sewing.
+// The open design sewn (Sew) for the settings and options of the moment, once per change of any of
+// them, off the window's thread: the Stitches view, its report and the fit label all read the same
+// sewing.
 
 #include <QObject>
 #include <QString>
@@ -14,35 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "hoops/HoopConversion.h"
-#include "report/SewingReport.h"
-#include "settings/uTargetCore.h"
+#include "sewing/Sew.h"
 #include "stitches/Interfaces.h"
-#include "stitches/SewingOptions.h"
 
 namespace moraveen {
-
-struct SewnDesign {
-  std::shared_ptr<const EmbPattern> pattern;
-  SewingReport report;
-  std::optional<DesignFit> fit;  // for the hoop options it was asked with
-};
-
-// What a stitcher is told of stitches longer than a machine sews well (about 12 mm), when the longest
-// is: they snag and loosen. None for shorter ones.
-std::optional<std::string> LongStitchWarning(double longestMm);
-
-// What to sew. The design and its colours are shared, so an open of another design while this one
-// is sewn frees nothing under the sewing.
-struct SewingRequest {
-  std::string extension;  // the format sewn for, ".pes"
-  std::shared_ptr<const xkvFile> design;
-  std::shared_ptr<const std::vector<TColorSymbols>> colorList;
-  ConversionOptions options;
-
-  // Whether the two sew the same pattern (the hoop only changes the fit).
-  bool SamePattern(const SewingRequest& other) const;
-};
 
 // Sews one request at a time on a thread of its own. A request made while another is sewn replaces
 // any that waits and stops the one under way at its next step; only the latest request's sewing is
