@@ -605,7 +605,15 @@ void TFMain::ShowHoopFit() {
 
 void TFMain::EditOptions(const std::function<void(ConversionOptions&)>& change) {
   if (!store_.TargetSettings()) return;
-  RunCommand([&] { conversionOptions_.Edit(change); });
+  // Edits come value by value as the user types: a save that fails is said in place, under the
+  // options, not in a box per keystroke. The window keeps the values; the next save writes them.
+  std::optional<std::string> saveProblem;
+  try {
+    conversionOptions_.Edit(change);
+  } catch (const std::exception& error) {
+    saveProblem = "The options could not be saved: " + std::string(error.what());
+  }
+  TabSettings->ShowSaveProblem(saveProblem);
   ShowSettingsProblems();
   SewAgain();
 }

@@ -63,6 +63,9 @@ SettingsPage::SettingsPage(const SewingOptions& sewing, QWidget* parent) : QWidg
   sewingGroup_ = new SewingGroup(sewing, this);
   sewingGroup_->setMaximumWidth(lbSettings->maximumWidth());
   body->addWidget(sewingGroup_);
+  LabelSaveProblem = ProblemLabel(QStringLiteral("LabelSaveProblem"), content);
+  LabelSaveProblem->setMaximumWidth(lbSettings->maximumWidth());
+  body->addWidget(LabelSaveProblem);
   body->addStretch(1);
   scroller->setWidget(content);
   layout->addWidget(scroller, 1);
@@ -206,6 +209,11 @@ void SettingsPage::ShowProblems(const TTargetSettings* settings,
 void SettingsPage::ShowLongStitches(const std::optional<std::string>& warning) {
   LabelLongStitches->setText(QString::fromStdString(warning.value_or(std::string())));
   LabelLongStitches->setVisible(warning.has_value());
+}
+
+void SettingsPage::ShowSaveProblem(const std::optional<std::string>& problem) {
+  LabelSaveProblem->setText(QString::fromStdString(problem.value_or(std::string())));
+  LabelSaveProblem->setVisible(problem.has_value());
 }
 
 void SettingsPage::FitSettingsRows() {

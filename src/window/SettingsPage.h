@@ -42,6 +42,8 @@ class SettingsPage : public QWidget {
   void ShowProblems(const TTargetSettings* settings, const std::vector<SettingsProblem>& problems);
   // Stitches the machine may not sew as they are; hidden when there are none.
   void ShowLongStitches(const std::optional<std::string>& warning);
+  // Why the options just edited could not be saved; hidden when they were.
+  void ShowSaveProblem(const std::optional<std::string>& problem);
 
  signals:
   void edited(const moraveen::OptionsChange& change);
@@ -78,6 +80,7 @@ class SettingsPage : public QWidget {
   ToggleSwitch* SwitchMarks = nullptr;
   std::vector<SettingSpin> settingSpins_;
   QLabel* LabelLongStitches = nullptr;
+  QLabel* LabelSaveProblem = nullptr;
   SewingGroup* sewingGroup_ = nullptr;
 };
 

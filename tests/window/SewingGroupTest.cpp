@@ -67,6 +67,31 @@ TEST_F(SewingGroupTest, ChangesAreStoredBesideTheSettingsWhichKeepTheirBytes) {
   EXPECT_EQ(ReadFile(ConfigFile()), settingsBefore);
 }
 
+// Options are saved as the user edits them: a save that fails is said under the options, not in a
+// box per edit, and the value stays; the next edit that saves clears it.
+TEST_F(SewingGroupTest, AnOptionsFileThatCannotBeSavedIsSaidInPlace) {
+  ShowWindow();
+  std::filesystem::remove(OptionsFile());
+  std::filesystem::create_directories(OptionsFile());  // a folder in its place cannot be replaced
+  auto* order = Find<QCheckBox>("CheckOptimizeOrder");
+  order->setChecked(!order->isChecked());
+  const bool edited = order->isChecked();
+
+  EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  auto* problem = Find<QLabel>("LabelSaveProblem");
+  EXPECT_FALSE(problem->isHidden());
+  EXPECT_TRUE(problem->text().startsWith(QStringLiteral("The options could not be saved: ")))
+      << problem->text().toStdString();
+  EXPECT_TRUE(problem->text().contains(QString::fromStdString(OptionsFile().string())))
+      << problem->text().toStdString();
+  EXPECT_EQ(order->isChecked(), edited);
+
+  std::filesystem::remove(OptionsFile());
+  Find<QCheckBox>("CheckLockStitches")->click();
+  EXPECT_TRUE(problem->isHidden());
+  EXPECT_EQ(StoredOptions(AppData())["optimizeOrder"], edited);
+}
+
 TEST_F(SewingGroupTest, ShowsTheStoredOptionsAndKeepsOtherKeys) {
   WriteFile(OptionsFileName(AppData()), R"({"recentFiles":["a.xkv"],"lockStitches":true,"trimJumpsMm":2.5})");
   ShowWindow();
