@@ -23,10 +23,9 @@ constexpr std::size_t ListedDifferences = 10;
 int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<TTargetSettings> settings = ResolveSettings(options.settings, err);
   if (!settings) return 1;
-  std::vector<std::uint8_t> fileBytes;
-  std::unique_ptr<EmbPattern> found;
+  EmbroideryFile found;
   try {
-    found = ReadEmbFile(options.file, fileBytes);
+    found = ReadEmbroideryFile(options.file);
   } catch (const std::exception& e) {
     ReportFailure(err, options.file, e.what());
     return 1;
@@ -42,9 +41,9 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
     if (!bytes) throw Error("no embroidery format writes \"" + extension + "\" files");
     if (options.stitchesOnly) {
       const auto expected = ReaderForExtension(extension)(*bytes, "the conversion");
-      differences = PatternDifferences(*expected, *found, ListedDifferences);
+      differences = PatternDifferences(*expected, *found.pattern, ListedDifferences);
     } else {
-      differences = FileDifferences(extension, *bytes, fileBytes, ListedDifferences);
+      differences = FileDifferences(extension, *bytes, found.bytes, ListedDifferences);
     }
   } catch (const std::exception& e) {
     ReportFailure(err, options.design, e.what());
@@ -53,7 +52,7 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
   if (differences.empty()) {
     out << options.file << ": holds "
         << (options.stitchesOnly ? "the stitches of " : "exactly the conversion of ") << options.design
-        << " (" << found->size() << " points, " << found->getThreadCount() << " colours)\n";
+        << " (" << found.pattern->size() << " points, " << found.pattern->getThreadCount() << " colours)\n";
     return 0;
   }
   out << options.file << ": differs from " << options.design << ":\n";

@@ -1,6 +1,5 @@
 #include "formats/ByteReader.h"
 
-
 #include "common/ByteOrder.h"
 #include "common/Error.h"
 

@@ -8,8 +8,8 @@ namespace moraveen {
 InputDocument OpenInput(const std::string& path, DesignSession& designs, const std::string& folder) {
   InputDocument input;
   try {
-    if (EmbroideryFormatOf(path) != nullptr) {
-      input.embroidery = ReadEmbroideryFile(path);
+    if (const EmbFormat* format = EmbroideryFormatOf(path)) {
+      input.embroidery = ReadEmbroideryFile(path, *format);
     } else {
       designs.OpenDesignFile(path, folder);
     }

@@ -69,23 +69,21 @@ const EmbFormat& FormatToRead(const std::string& fileName) {
 }  // namespace
 
 EmbroideryFile ReadEmbroideryFile(const std::string& fileName) {
+  return ReadEmbroideryFile(fileName, FormatToRead(fileName));
+}
+
+EmbroideryFile ReadEmbroideryFile(const std::string& fileName, const EmbFormat& format) {
   EmbroideryFile file;
   file.fileName = fileName;
-  file.format = &FormatToRead(fileName);
+  file.format = &format;
   file.bytes = ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
   file.pattern = file.format->read(file.bytes, fileName);
   return file;
 }
 
-std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
-  const EmbFormat& format = FormatToRead(fileName);
-  bytes = ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file");
-  return format.read(bytes, fileName);
-}
-
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName) {
-  std::vector<std::uint8_t> bytes;
-  return ReadEmbFile(fileName, bytes);
+  const EmbFormat& format = FormatToRead(fileName);
+  return format.read(ReadFileBytes(PathFromUtf8(fileName), MaxEmbFileBytes, "embroidery file"), fileName);
 }
 
 }  // namespace moraveen

@@ -40,10 +40,10 @@ struct EmbroideryFile {
 // Reads the file (UTF-8 name, at most MaxEmbFileBytes) with the reader of its format; messages
 // name it as it is given. An Error for a design or any other file that is no embroidery file.
 EmbroideryFile ReadEmbroideryFile(const std::string& fileName);
+// The same with its format known already (EmbroideryFormatOf).
+EmbroideryFile ReadEmbroideryFile(const std::string& fileName, const EmbFormat& format);
 
 // The same, the pattern only.
 std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName);
-// The same, keeping the file's bytes in `bytes` (for comparing them).
-std::unique_ptr<EmbPattern> ReadEmbFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);
 
 }  // namespace moraveen

@@ -213,10 +213,4 @@ SewingReport ReportOfEmbroideryFile(const EmbroideryFile& file, SewingSpeed spee
   return ReportOfBytes(file.bytes, reader, *file.pattern, extension, speed);
 }
 
-SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed) {
-  const EmbFormat* format = EmbroideryFormatOf(fileName);
-  if (format == nullptr) NoReportFor(LowerExtensionOf(fileName));
-  return ReportOfEmbroideryFile(ReadEmbroideryFile(fileName), speed);
-}
-
 }  // namespace moraveen

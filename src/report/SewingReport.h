@@ -86,9 +86,6 @@ SewingReport ReportOfPattern(EmbPattern& pattern, const xkvFile& design, const T
 // The report of an embroidery file as read: its written stitches and the pattern its reader made;
 // the stops take the file's thread colours as their design colours.
 SewingReport ReportOfEmbroideryFile(const EmbroideryFile& file, SewingSpeed speed = {});
-// The same for a file (UTF-8 name) read for it. An Error for a file no reader takes and for a
-// malformed file.
-SewingReport MakeFileSewingReport(const std::string& fileName, SewingSpeed speed = {});
 
 // A stop's machine thread: "Pink (43)", "#13477D", or "(no colour stored)".
 std::string ThreadText(const SewingStop& stop);
