@@ -308,12 +308,12 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
   RunCommand([&] {
     BusyCursor busy;
     // A file that does not open leaves the open design or embroidery file as it was.
-    const InputDocument input = OpenInput(fileName, session_, OpenDialogCsd.initialFolder);
+    InputDocument input = OpenInput(fileName, session_, OpenDialogCsd.initialFolder);
     if (input.embroidery) {
-      ShowEmbroideryFile(*input.embroidery);
+      ShowEmbroideryFile(std::move(*input.embroidery));
     } else {
       ShowOpenedDesign();
-      openedEmbroidery_.clear();
+      openedEmbroidery_.reset();
       openedFileSewing_ = {};
       tabImage->OfferChart(true);
     }
@@ -328,7 +328,7 @@ void TFMain::OpenDesignFile(const std::string& fileName) {
 }
 
 Sewing TFMain::ShownSewing() {
-  if (!openedEmbroidery_.empty()) {
+  if (openedEmbroidery_) {
     Sewing file = openedFileSewing_;
     file.threadWidthMm = ThreadWidthMm();
     return file;
@@ -364,7 +364,7 @@ QString TFMain::LeftOutReason(TAlphaColor color) {
 }
 
 void TFMain::ShowOpenWarnings() {
-  const DesignWarnings& warnings = openedEmbroidery_.empty() ? session_.Warnings() : DesignWarnings{};
+  const DesignWarnings& warnings = !openedEmbroidery_ ? session_.Warnings() : DesignWarnings{};
   if (warnings.empty()) {
     tabImage->Status().hide();
     return;
@@ -396,7 +396,7 @@ void TFMain::dropEvent(QDropEvent* event) {
 }
 
 void TFMain::UpdateCommands() {
-  const bool open = !working_ && (session_.CurrentDesign() != nullptr || !openedEmbroidery_.empty());
+  const bool open = !working_ && (session_.CurrentDesign() != nullptr || openedEmbroidery_);
   // Splitting needs the design's cells.
   tabImage->EnableCommands(open, !working_ && session_.CurrentDesign() != nullptr);
 }
@@ -436,7 +436,7 @@ std::optional<std::string> TFMain::AskEmbroideryFileName() {
 }
 
 void TFMain::ConvertDesign() {
-  if (!openedEmbroidery_.empty()) {
+  if (openedEmbroidery_) {
     ConvertEmbroideryFile();
     return;
   }
@@ -509,7 +509,7 @@ void TFMain::WorkOffThread(const std::function<void()>& work) {
 }
 
 void TFMain::SaveThreadSheet() {
-  if (!openedEmbroidery_.empty()) {
+  if (openedEmbroidery_) {
     SaveEmbroideryThreadSheet();
     return;
   }
@@ -548,7 +548,7 @@ SewingRequest TFMain::ConversionInputs() {
 
 void TFMain::SewAgain() {
   const TTargetSettings* settings = store_.TargetSettings();
-  if (!openedEmbroidery_.empty() || !session_.CurrentDesignFile() || !settings) {
+  if (openedEmbroidery_ || !session_.CurrentDesignFile() || !settings) {
     sewing_->Forget();
   } else {
     sewing_->Request(ConversionInputs());
@@ -570,7 +570,7 @@ void TFMain::ShowSewing() {
 
 void TFMain::ShowHoopFit() {
   const TTargetSettings* settings = store_.TargetSettings();
-  if (!openedEmbroidery_.empty() || !settings || !SettingsProblems(*settings).empty()) {
+  if (openedEmbroidery_ || !settings || !SettingsProblems(*settings).empty()) {
     tabImage->ClearHoopFit();
     return;
   }

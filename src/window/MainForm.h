@@ -14,12 +14,13 @@
 #include "hoops/ConversionOptionsStore.h"
 #include "hoops/HoopConversion.h"
 #include "open/OpenDesign.h"
+#include "output/ReadEmbFile.h"
 #include "pictures/Preview.h"
 #include "settings/OptionsFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/SettingsCheck.h"
-#include "window/DialogSeam.h"
 #include "window/BackgroundSewing.h"
+#include "window/DialogSeam.h"
 #include "window/StitchView.h"
 
 class QAction;
@@ -34,7 +35,6 @@ class HelpPage;
 class NavigationPane;
 class SettingsPage;
 struct ColorGridData;
-struct EmbroideryFile;
 
 // What the window reaches outside itself; tests replace each part.
 struct MainFormEnvironment {
@@ -75,7 +75,6 @@ class TFMain : public QWidget {
   // Whether the open design is being sewn, off the window's thread.
   bool SewingUnderWay() const { return sewing_->Busy(); }
 
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -109,7 +108,7 @@ class TFMain : public QWidget {
   void UpdateCommands();
   // An embroidery file instead of a design (MainFormEmbroidery.cpp): shown in the Stitches view,
   // converted to another format, its thread sheet saved.
-  void ShowEmbroideryFile(const EmbroideryFile& file);
+  void ShowEmbroideryFile(EmbroideryFile file);
   void ConvertEmbroideryFile();
   void SaveEmbroideryThreadSheet();
   // An embroidery file stores no thread width: its stitches are drawn as wide as the machine's.
@@ -161,8 +160,8 @@ class TFMain : public QWidget {
   bool closeRequested_ = false;
   bool formShown_ = false;
 
-  // The embroidery file on show; empty when a design (or nothing) is open.
-  std::string openedEmbroidery_;
+  // The embroidery file on show, as read; none when a design (or nothing) is open.
+  std::optional<EmbroideryFile> openedEmbroidery_;
   bool working_ = false;     // Convert or Split is writing: the commands wait
   Sewing openedFileSewing_;  // its pattern and report, as read
   FileDialogOptions OpenDialogCsd;

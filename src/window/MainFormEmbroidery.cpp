@@ -5,7 +5,6 @@
 
 #include "common/FileBytes.h"
 #include "hoops/HoopConversion.h"
-#include "output/ReadEmbFile.h"
 #include "output/WriteEmbFile.h"
 #include "pictures/ThreadSheet.h"
 #include "stitches/Interfaces.h"
@@ -16,14 +15,13 @@
 
 namespace moraveen {
 
-void TFMain::ShowEmbroideryFile(const EmbroideryFile& file) {
+void TFMain::ShowEmbroideryFile(EmbroideryFile file) {
   Sewing sewing = SewingOfFile(file, ThreadWidthMm());
   session_.Release();
-  const std::string& fileName = file.fileName;
-  openedEmbroidery_ = fileName;
+  openedEmbroidery_ = std::move(file);
   openedFileSewing_ = std::move(sewing);
   // The chart and the colour grid belong to designs.
-  setWindowTitle(QString::fromStdString("Moraveen  " + fileName));
+  setWindowTitle(QString::fromStdString("Moraveen  " + openedEmbroidery_->fileName));
   tabImage->SetInfoBarVisible(false);
   tabImage->SetGridVisible(false);
   tabImage->SetGridRowCount(0);
@@ -31,17 +29,19 @@ void TFMain::ShowEmbroideryFile(const EmbroideryFile& file) {
 }
 
 void TFMain::ConvertEmbroideryFile() {
-  SaveDialog1.proposedFile = std::filesystem::path(openedEmbroidery_).replace_extension().string();
+  const EmbroideryFile& input = *openedEmbroidery_;
+  SaveDialog1.proposedFile = std::filesystem::path(input.fileName).replace_extension().string();
   const std::optional<std::string> fileName = dialogs_->AskSaveFileName(SaveDialog1);
   if (!fileName) return;
-  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
-  // Fitted to the chosen hoop as the command line does; a fresh read, since encoding prepares the
-  // pattern for its writer in place while the view keeps drawing the one it has.
-  const std::string input = openedEmbroidery_;
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(input.fileName));
+  // Fitted to the chosen hoop as the command line does. The bytes read at the open are decoded
+  // again, since encoding prepares the pattern for its writer in place while the view keeps drawing
+  // the one it has; a close or an open waits for the work.
   const std::optional<Hoop> hoop = conversionOptions_.Value().hoop.hoop;
   std::optional<HoopedFile> file;
   WorkOffThread([&] {
-    file = EncodePatternForHoop(*fileName, *ReadEmbFile(input), hoop, Encoded::BesideTarget);
+    file = EncodePatternForHoop(*fileName, *input.format->read(input.bytes, input.fileName), hoop,
+                                Encoded::BesideTarget);
     if (file) SaveHoopedFiles({*file});
   });
   if (!file) {
@@ -63,14 +63,13 @@ double TFMain::ThreadWidthMm() {
 void TFMain::SaveEmbroideryThreadSheet() {
   const TTargetSettings* settings = store_.TargetSettings();
   if (!settings) return;
-  ThreadSheetDialog.proposedFile =
-      std::filesystem::path(openedEmbroidery_).replace_extension(".pdf").string();
+  const EmbroideryFile& input = *openedEmbroidery_;
+  ThreadSheetDialog.proposedFile = std::filesystem::path(input.fileName).replace_extension(".pdf").string();
   const std::optional<std::string> fileName = dialogs_->AskSaveFileName(ThreadSheetDialog);
   if (!fileName) return;
-  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(openedEmbroidery_));
-  const std::string input = openedEmbroidery_;
+  RefuseToOverwriteInput(PathFromUtf8(*fileName), PathFromUtf8(input.fileName));
   const double threadMm = settings->ThreadThik();
-  WorkOffThread([&] { WriteFileThreadSheet(*fileName, ReadEmbroideryFile(input), threadMm); });
+  WorkOffThread([&] { WriteFileThreadSheet(*fileName, input, threadMm); });
 }
 
 }  // namespace moraveen
