@@ -351,7 +351,7 @@ class PatternBuilder {
   const TTargetSettings& FSettings;
   const SewingOptions& FSewing;
   CellStitcher FStitcher;  // the settings' cells
-  const CellMetrics FMetrics;
+  const CellMetrics& FMetrics;  // the stitcher's
   std::optional<TravelOrder> FTravel;  // made at the first colour that needs it
 
   std::vector<ColorCells> FCells;  // the cell map, one entry per colour of the list, in list order

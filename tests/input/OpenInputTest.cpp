@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "output/WriteEmbFile.h"
 #include "settings/uTargetCore.h"
 #include "stitches/Interfaces.h"
+#include "support/SavedFiles.h"
 #include "support/TempFolder.h"
 
 namespace moraveen {
@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSamples = fs::path(MORAVEEN_SOURCE_DIR) / "samples";
 const LibraryFolders kLibrary{kSamples / "library" / "Palettes", kSamples / "library" / "Characters"};
-
-std::vector<std::uint8_t> Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class OpenInputTest : public testing::Test {
  protected:
@@ -84,8 +79,8 @@ TEST_F(OpenInputTest, TheContentDecidesAndPcsAndXxxGoByTheirExtensionInAnyCase) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + " holding " + c.bytesOf);
-    const std::string path =
-        Write(c.name, c.bytesOf == "design" ? Bytes(kSamples / "rose.xkv") : written.at(c.bytesOf));
+    const std::string path = Write(
+        c.name, c.bytesOf == "design" ? test::ReadAllBytes(kSamples / "rose.xkv") : written.at(c.bytesOf));
     DesignSession designs(kLibrary, nullptr, {});
     const InputDocument input = OpenInput(path, designs);
     if (c.format == nullptr) {
